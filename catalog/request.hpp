@@ -1,0 +1,20 @@
+// What every item procedure gets: the host's kernel and component model as the
+// host handed them in, and the object-creation service.
+#pragma once
+
+#include <string_view>
+
+#include "host/host_objects.hpp"
+
+namespace dd::catalog {
+
+struct Request {
+  const Ptr<IDDKernel>& kernel;
+  const Ptr<IDDHostComponentModel>& model;
+  IHostObjects& objects;
+
+  IDDKernel& Kernel() const { return Need(kernel, "IDDDataModel", "the Kernel argument"); }
+  IDDHostComponentModel& Model() const { return Need(model, "IDDDataModel", "the ComponentModel argument"); }
+};
+
+}  // namespace dd::catalog

@@ -1,0 +1,94 @@
+// Method objects, the builtins a method body talks through, the method-local
+// character array and the keyed collection (locals hand-over, compiler attributes).
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "host/fwd.hpp"
+#include "host/variant.hpp"
+
+namespace dd {
+
+class IDDMethod : public virtual HostObject {
+ public:
+  virtual Ptr<IDDMethodClassFlags> get_ClassFlags() = 0;
+  virtual void put_Label(const std::string& text) = 0;
+  virtual void put_Help(const std::string& text) = 0;
+  virtual bool get_Valid() = 0;
+  virtual void putref_Ref(const Ptr<IDDItemRef>& ref) = 0;
+  virtual Ptr<IDDItem> get_AsItem() = 0;
+};
+
+class IDDMethodClassFlags : public virtual HostObject {
+ public:
+  virtual void put_Flag(std::int32_t index, bool value) = 0;
+};
+
+// Handling codes of the status-handling builtins.
+enum class StatusHandling : std::int32_t { Ignore = 0, HostHandles = 1 };
+
+// The variable identifiers a prompt refers to with "%0": either the integer 0
+// (no identifiers: an empty span) or the body's var_id array, by reference.
+using VariableIds = std::span<std::int32_t>;
+
+class IDDLocalCharArray : public virtual HostObject {
+ public:
+  virtual void put_Size(std::int32_t size) = 0;
+  virtual std::string get_Text() = 0;
+  virtual void put_Text(const std::string& text) = 0;
+  virtual std::uint8_t get_Item(std::int32_t index) = 0;
+};
+
+// A general-purpose keyed collection (string key, case-insensitive look-up,
+// insertion order kept). Method bodies hand their locals over in one, by
+// reference, so that the host can read and write them while a builtin runs.
+class IKeyedCollection : public virtual HostObject {
+ public:
+  virtual void Add(const std::string& key, const Variant& value) = 0;
+  virtual void AddLongRef(const std::string& key, std::int32_t& local) = 0;
+  virtual void AddLongArrayRef(const std::string& key, std::span<std::int32_t> local) = 0;
+  virtual std::int32_t get_Count() = 0;
+};
+
+class IDDBuiltins : public virtual HostObject {
+ public:
+  virtual std::int32_t get_LastCommResult() = 0;
+  virtual bool get_Aborted() = 0;
+  virtual std::vector<Ptr<IDDItemRef>> get_AbortMethods() = 0;
+  virtual void SetCommStatusHandling(std::int32_t mask, std::int32_t handling) = 0;
+  virtual void SetDeviceStatusHandling(std::int32_t mask, std::int32_t handling) = 0;
+  virtual void SetResponseCodeHandling(std::int32_t handling) = 0;
+  virtual void SetNoDeviceHandling(std::int32_t handling) = 0;
+  virtual void SetXmtrCommStatusHandling(std::int32_t mask, std::int32_t handling) = 0;
+  virtual void SetXmtrDeviceStatusHandling(std::int32_t mask, std::int32_t handling) = 0;
+  virtual void SetXmtrResponseCodeHandling(std::int32_t handling) = 0;
+  virtual void SetXmtrNoDeviceHandling(std::int32_t handling) = 0;
+  virtual std::int32_t Acknowledge(const std::string& prompt, VariableIds ids) = 0;
+  virtual bool AddAbortMethod(const std::string& methodName) = 0;
+  virtual bool AssignFloat(const std::string& variableName, float value) = 0;
+  virtual bool AssignInt(const std::string& variableName, std::int32_t value) = 0;
+  virtual void Delay(std::int32_t seconds, const std::string& prompt, VariableIds ids) = 0;
+  virtual void DisplayResponseStatus(std::int32_t command, std::int32_t responseCode) = 0;
+  virtual std::int32_t GetDevVarValue(const std::string& prompt, VariableIds ids,
+                                      const std::string& variableName) = 0;
+  virtual std::int32_t GetLocalVarValue(const std::string& prompt, VariableIds ids, std::int32_t& local) = 0;
+  virtual bool AssignLong(const std::string& variableName, std::int32_t value) = 0;
+  virtual void ProcessAbort() = 0;
+  virtual bool RemoveAbortMethod(const std::string& methodName) = 0;
+  virtual std::int32_t SelectFromList(const std::string& prompt, VariableIds ids, const std::string& options) = 0;
+  virtual std::int32_t Send(std::int32_t command, const Ptr<IDDLocalCharArray>& status) = 0;
+  virtual std::int32_t SendCommandTrans(std::int32_t command, std::int32_t transaction) = 0;
+  virtual std::int32_t SendTrans(std::int32_t command, std::int32_t transaction,
+                                 const Ptr<IDDLocalCharArray>& status) = 0;
+  virtual std::int16_t GetVarId(const std::string& variableName) = 0;
+  virtual std::string GetDictionaryString(const std::string& text) = 0;
+  virtual void putref_Locals(const Ptr<IKeyedCollection>& locals) = 0;
+};
+
+// A second interface of the builtins object; bodies hold it and call nothing on it.
+class IDDBuiltinsExtension : public virtual HostObject {};
+
+}  // namespace dd

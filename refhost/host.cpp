@@ -1,0 +1,89 @@
+#include "refhost/host.hpp"
+
+#include "refhost/array_objects.hpp"
+#include "refhost/command_objects.hpp"
+#include "refhost/menu_objects.hpp"
+#include "refhost/method_objects.hpp"
+#include "refhost/relation_objects.hpp"
+#include "refhost/variable_objects.hpp"
+#include "shell/dd_data_model.hpp"
+
+namespace refhost {
+
+RefHost::RefHost() : state_(std::make_shared<State>()) {
+  auto model = std::make_shared<ComponentModelNode>(state_);
+  items_ = model->ItemList();
+  model_ = model;
+  kernel_ = std::make_shared<KernelNode>(state_);
+  commandList_ = std::make_shared<RefListNode>(state_);
+  relationList_ = std::make_shared<RefListNode>(state_);
+}
+
+Ptr<dd::HostObject> RefHost::Create(dd::HostClass cls) {
+  using dd::HostClass;
+  const auto& s = state_;
+  HostCall(*s, "Host", "Create", dd::InfoOf(cls).interfaceName);
+  switch (cls) {
+    case HostClass::ItemRef: return std::make_shared<ItemRefNode>(s);
+    case HostClass::RefList: return std::make_shared<RefListNode>(s);
+    case HostClass::Variable: return std::make_shared<VariableNode>(s);
+    case HostClass::VariableType: return std::make_shared<VariableTypeNode>(s);
+    case HostClass::EnumValue: return std::make_shared<EnumValueNode>(s);
+    case HostClass::BitEnumValue: return std::make_shared<BitEnumValueNode>(s);
+    case HostClass::BitEnumStatus: return std::make_shared<BitEnumStatusNode>(s);
+    case HostClass::OutputClassList: return std::make_shared<OutputClassListNode>(s);
+    case HostClass::OutputClass: return std::make_shared<OutputClassNode>(s);
+    case HostClass::ValueList: return std::make_shared<ValueListNode>(s);
+    case HostClass::HartCommand: return std::make_shared<HartCommandNode>(s);
+    case HostClass::Transaction: return std::make_shared<TransactionNode>(s);
+    case HostClass::DataItemList: return std::make_shared<DataItemListNode>(s);
+    case HostClass::DataItem: return std::make_shared<DataItemNode>(s);
+    case HostClass::ResponseCodeList: return std::make_shared<ResponseCodeListNode>(s);
+    case HostClass::ResponseCode: return std::make_shared<ResponseCodeNode>(s);
+    case HostClass::Menu: return std::make_shared<MenuNode>(s);
+    case HostClass::MenuItemList: return std::make_shared<MenuItemListNode>(s);
+    case HostClass::MenuItem: return std::make_shared<MenuItemNode>(s);
+    case HostClass::Method: return std::make_shared<MethodNode>(s);
+    case HostClass::RefreshRelation: return std::make_shared<RefreshRelationNode>(s);
+    case HostClass::UnitRelation: return std::make_shared<UnitRelationNode>(s);
+    case HostClass::RefCollection: return std::make_shared<RefCollectionNode>(s);
+    case HostClass::ItemArray: return std::make_shared<ItemArrayNode>(s);
+    case HostClass::ArrayElementList: return std::make_shared<ArrayElementListNode>(s);
+    case HostClass::ArrayElement: return std::make_shared<ArrayElementNode>(s);
+    case HostClass::HartCollection: return std::make_shared<HartCollectionNode>(s);
+    case HostClass::HartCollectionMemberList: return std::make_shared<HartCollectionMemberListNode>(s);
+    case HostClass::HartCollectionMember: return std::make_shared<HartCollectionMemberNode>(s);
+    case HostClass::LocalCharArray: return std::make_shared<LocalCharArrayNode>(s);
+    case HostClass::KeyedCollection: return std::make_shared<KeyedCollectionNode>(s);
+  }
+  throw dd::Error(dd::hresult::kInvalidArg, "Host.Create", "no such host class");
+}
+
+void RefHost::InitAll(dd::DDDataModel& dataModel) {
+  dataModel.InitVariables(model_, commandList_, relationList_);
+  dataModel.InitCommands(model_, commandList_, relationList_);
+  dataModel.InitMenus(model_, commandList_, relationList_);
+  dataModel.InitEditDisplays(model_, commandList_, relationList_);
+  dataModel.InitMethods(model_, commandList_, relationList_);
+  dataModel.InitRelations(model_, commandList_, relationList_);
+  dataModel.InitArrays(model_, commandList_, relationList_);
+  dataModel.InitCollections(model_, commandList_, relationList_);
+}
+
+Ptr<ItemNode> RefHost::FindItem(std::string_view name) const {
+  const auto all = items_->All();
+  for (auto it = all.rbegin(); it != all.rend(); ++it) {
+    if ((*it)->RefNode()->Name() == name) return *it;
+  }
+  return nullptr;
+}
+
+const ListNode& RefHost::CommandListNode() const { return *std::dynamic_pointer_cast<ListNode>(commandList_); }
+const ListNode& RefHost::RelationListNode() const { return *std::dynamic_pointer_cast<ListNode>(relationList_); }
+
+dd::Variant RefHost::Value(std::string_view variable) const {
+  const auto it = state_->values.find(variable);
+  return it == state_->values.end() ? dd::Variant() : it->second;
+}
+
+}  // namespace refhost

@@ -1,0 +1,60 @@
+// The reference host: a complete in-process host for the component. It creates
+// the host objects, holds the component model, the kernel and the value store,
+// and lets tests and ddhost read back everything the component wrote.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/host_objects.hpp"
+#include "refhost/model_objects.hpp"
+#include "refhost/state.hpp"
+
+namespace dd {
+class DDDataModel;
+}
+
+namespace refhost {
+
+class RefHost : public dd::IHostObjects {
+ public:
+  RefHost();
+
+  Ptr<dd::HostObject> Create(dd::HostClass cls) override;
+
+  // The objects the host hands to the component.
+  const Ptr<dd::IDDHostComponentModel>& Model() const { return model_; }
+  const Ptr<dd::IDDKernel>& Kernel() const { return kernel_; }
+  const Ptr<dd::IDDRefList>& CommandList() const { return commandList_; }
+  const Ptr<dd::IDDRefList>& RelationList() const { return relationList_; }
+
+  // Runs the eight initialisation operations, in the order a host calls them.
+  void InitAll(dd::DDDataModel& dataModel);
+
+  // Read-back.
+  ItemListNode& Items() const { return *items_; }
+  std::vector<Ptr<ItemNode>> RegisteredItems() const { return items_->All(); }
+  // The latest registration of that name, of any kind; Nothing if none.
+  Ptr<ItemNode> FindItem(std::string_view name) const;
+  const ListNode& CommandListNode() const;
+  const ListNode& RelationListNode() const;
+
+  // The value store.
+  void SetValue(const std::string& variable, dd::Variant value) { state_->values[variable] = std::move(value); }
+  dd::Variant Value(std::string_view variable) const;
+
+  State& HostState() { return *state_; }
+  const std::vector<std::string>& Diagnostics() const { return state_->diagnostics; }
+
+ private:
+  std::shared_ptr<State> state_;
+  Ptr<dd::IDDHostComponentModel> model_;
+  Ptr<ItemListNode> items_;
+  Ptr<dd::IDDKernel> kernel_;
+  Ptr<dd::IDDRefList> commandList_;
+  Ptr<dd::IDDRefList> relationList_;
+};
+
+}  // namespace refhost

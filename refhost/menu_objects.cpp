@@ -1,0 +1,41 @@
+#include "refhost/menu_objects.hpp"
+
+namespace refhost {
+
+Ptr<dd::IDDMenuItemList> MenuNode::get_Items() {
+  Enter("get_Items");
+  return ObjectOf<dd::IDDMenuItemList>("Items");
+}
+
+void MenuNode::putref_Items(const Ptr<dd::IDDMenuItemList>& list) {
+  Enter("putref_Items");
+  Store("Items", Own(list, "putref_Items"));
+}
+
+void MenuNode::put_Label(const std::string& text) {
+  Enter("put_Label");
+  Store("Label", Variant::String(text));
+}
+
+void MenuNode::putref_Ref(const Ptr<dd::IDDItemRef>& ref) { SetRef(ref); }
+
+Ptr<dd::IDDItem> MenuNode::get_AsItem() { return AsItem(); }
+
+void MenuItemListNode::Add(const Ptr<dd::IDDMenuItem>& entry, std::int32_t before, std::int32_t after) {
+  Enter("Add", Positions(before, after));
+  if (!entry) throw dd::Error(dd::hresult::kPointer, "IDDMenuItemList.Add", "no menu entry given");
+  Insert(Own(entry, "Add"), before, after, "Add");
+}
+
+void MenuItemNode::putref_Ref(const Ptr<dd::IDDItemRef>& ref) {
+  Enter("putref_Ref");
+  Store("Ref", Own(ref, "putref_Ref"));
+}
+
+void MenuItemNode::put_Flag(std::int32_t index, bool value) {
+  Enter("put_Flag", IndexArgs(index, BoolText(value)));
+  CheckIndex("Flag", index, 1);
+  StoreIndexed("Flag", index, Variant::Boolean(value));
+}
+
+}  // namespace refhost

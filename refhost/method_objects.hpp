@@ -1,0 +1,118 @@
+// Methods, the method-local character array, the keyed collection and the
+// builtins of one method execution.
+#pragma once
+
+#include <span>
+
+#include "host/methods.hpp"
+#include "refhost/model_objects.hpp"
+
+namespace refhost {
+
+class MethodNode : public ItemNode, public dd::IDDMethod {
+ public:
+  explicit MethodNode(std::shared_ptr<State> s);
+  Ptr<dd::IDDMethodClassFlags> get_ClassFlags() override;
+  void put_Label(const std::string& text) override;
+  void put_Help(const std::string& text) override;
+  bool get_Valid() override;
+  void putref_Ref(const Ptr<dd::IDDItemRef>& ref) override;
+  Ptr<dd::IDDItem> get_AsItem() override;
+
+  static constexpr bool kDefaultValid = true;
+};
+
+class LocalCharArrayNode : public Node, public dd::IDDLocalCharArray {
+ public:
+  explicit LocalCharArrayNode(std::shared_ptr<State> s) : Node(std::move(s), "IDDLocalCharArray") {}
+  void put_Size(std::int32_t size) override;
+  std::string get_Text() override;
+  void put_Text(const std::string& text) override;
+  std::uint8_t get_Item(std::int32_t index) override;
+
+  // The host fills status arrays after an exchange.
+  void SetByte(std::size_t index, std::uint8_t value);
+  const std::string& Bytes() const { return bytes_; }
+
+ private:
+  void Mirror();
+  std::string bytes_;
+};
+
+class KeyedCollectionNode : public Node, public dd::IKeyedCollection {
+ public:
+  explicit KeyedCollectionNode(std::shared_ptr<State> s) : Node(std::move(s), "IKeyedCollection") {}
+  void Add(const std::string& key, const Variant& value) override;
+  void AddLongRef(const std::string& key, std::int32_t& local) override;
+  void AddLongArrayRef(const std::string& key, std::span<std::int32_t> local) override;
+  std::int32_t get_Count() override;
+
+  // What the host reads and writes through the references while a builtin runs.
+  struct Entry {
+    std::string key;
+    Variant value;                    // a plain value or an object
+    std::int32_t* longRef = nullptr;  // a Long local, by reference
+    std::span<std::int32_t> arrayRef;  // a Long array local, by reference
+  };
+  const std::vector<Entry>& Entries() const { return entries_; }
+  Entry* FindEntry(std::string_view key);
+
+ private:
+  void Append(Entry entry, std::string_view member);
+  std::vector<Entry> entries_;
+};
+
+// The builtins of one execution: abort list, status handling, abort request and
+// last command result live here. Dialogues take their answers, in order, from
+// the host state's answer queue and are written to its transcript.
+class BuiltinsNode : public Node, public dd::IDDBuiltins, public dd::IDDBuiltinsExtension {
+ public:
+  BuiltinsNode(std::shared_ptr<State> s, std::string methodName);
+  std::int32_t get_LastCommResult() override;
+  bool get_Aborted() override;
+  std::vector<Ptr<dd::IDDItemRef>> get_AbortMethods() override;
+  void SetCommStatusHandling(std::int32_t mask, std::int32_t handling) override;
+  void SetDeviceStatusHandling(std::int32_t mask, std::int32_t handling) override;
+  void SetResponseCodeHandling(std::int32_t handling) override;
+  void SetNoDeviceHandling(std::int32_t handling) override;
+  void SetXmtrCommStatusHandling(std::int32_t mask, std::int32_t handling) override;
+  void SetXmtrDeviceStatusHandling(std::int32_t mask, std::int32_t handling) override;
+  void SetXmtrResponseCodeHandling(std::int32_t handling) override;
+  void SetXmtrNoDeviceHandling(std::int32_t handling) override;
+  std::int32_t Acknowledge(const std::string& prompt, dd::VariableIds ids) override;
+  bool AddAbortMethod(const std::string& methodName) override;
+  bool AssignFloat(const std::string& variableName, float value) override;
+  bool AssignInt(const std::string& variableName, std::int32_t value) override;
+  void Delay(std::int32_t seconds, const std::string& prompt, dd::VariableIds ids) override;
+  void DisplayResponseStatus(std::int32_t command, std::int32_t responseCode) override;
+  std::int32_t GetDevVarValue(const std::string& prompt, dd::VariableIds ids,
+                              const std::string& variableName) override;
+  std::int32_t GetLocalVarValue(const std::string& prompt, dd::VariableIds ids, std::int32_t& local) override;
+  bool AssignLong(const std::string& variableName, std::int32_t value) override;
+  void ProcessAbort() override;
+  bool RemoveAbortMethod(const std::string& methodName) override;
+  std::int32_t SelectFromList(const std::string& prompt, dd::VariableIds ids, const std::string& options) override;
+  std::int32_t Send(std::int32_t command, const Ptr<dd::IDDLocalCharArray>& status) override;
+  std::int32_t SendCommandTrans(std::int32_t command, std::int32_t transaction) override;
+  std::int32_t SendTrans(std::int32_t command, std::int32_t transaction,
+                         const Ptr<dd::IDDLocalCharArray>& status) override;
+  std::int16_t GetVarId(const std::string& variableName) override;
+  std::string GetDictionaryString(const std::string& text) override;
+  void putref_Locals(const Ptr<dd::IKeyedCollection>& locals) override;
+
+ private:
+  std::string Shown(const std::string& prompt, dd::VariableIds ids) const;
+  std::string NextAnswer(const std::string& prompt);
+  std::int32_t NumberAnswer(const std::string& prompt);
+  std::int32_t Exchange(std::int32_t command, std::int32_t transaction, const Ptr<dd::IDDLocalCharArray>& status);
+  bool Assign(const std::string& variableName, Variant value);
+  void Say(std::string line);
+
+  std::string method_;
+  std::vector<std::string> abortMethods_;
+  std::vector<std::string> variableIds_;
+  std::int32_t lastCommResult_ = 0;
+  bool aborted_ = false;
+};
+
+}  // namespace refhost

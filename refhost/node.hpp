@@ -1,0 +1,96 @@
+// The base of every reference-host object: it records every property the
+// component writes (so that tests and ddhost can read it back and tell "never
+// written" from "written"), and routes every host call through one place for the
+// call log and the failure seam.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/variant.hpp"
+#include "refhost/state.hpp"
+
+namespace refhost {
+
+using dd::Ptr;
+using dd::Variant;
+
+class Node : public virtual dd::HostObject, public std::enable_shared_from_this<Node> {
+ public:
+  struct Slot {
+    Variant value;
+    bool variantTyped = false;  // the member is a Variant (limits, constants), not a typed property
+    bool preset = false;        // put there by the host at creation, not written by the component
+  };
+  struct Property {
+    std::string name;
+    std::optional<Slot> scalar;
+    std::map<std::int32_t, Slot> indexed;
+  };
+
+  Node(std::shared_ptr<State> state, std::string_view interfaceName);
+
+  const std::string& InterfaceName() const { return interface_; }
+  const std::vector<Property>& Properties() const { return properties_; }
+  const Slot* Find(std::string_view name) const;
+  const Slot* FindIndexed(std::string_view name, std::int32_t index) const;
+  // Written by the component (a preset object does not count).
+  bool Written(std::string_view name) const;
+  // The object held by an object property (written or preset), as node.
+  Ptr<Node> Child(std::string_view name) const;
+
+  // Lists answer their content; other objects none.
+  virtual const std::vector<Variant>* ListItems() const { return nullptr; }
+  // True when the component wrote anything into this object or what it holds.
+  bool HasContent() const;
+
+  State& HostState() const { return *state_; }
+  const std::shared_ptr<State>& SharedState() const { return state_; }
+
+ protected:
+  // Every host call of the component passes here first.
+  void Enter(std::string_view member, std::string_view arguments = {}) const;
+  void EnterAs(std::string_view interfaceName, std::string_view member, std::string_view arguments = {}) const;
+
+  void Store(std::string_view name, Variant value, bool variantTyped = false);
+  void StoreIndexed(std::string_view name, std::int32_t index, Variant value, bool variantTyped = false);
+  void Preset(std::string_view name, Ptr<dd::HostObject> object);
+  void CheckIndex(std::string_view member, std::int32_t index, std::int32_t last) const;
+
+  // A typed object property: Nothing when never set or set to Nothing.
+  template <class I>
+  Ptr<I> ObjectOf(std::string_view name) const {
+    const Slot* slot = Find(name);
+    if (!slot || slot->value.Kind() != dd::VariantKind::Object) return nullptr;
+    return std::dynamic_pointer_cast<I>(slot->value.AsObject());
+  }
+
+  // Accepts an object the component passes in: Nothing, or one of this host's.
+  Variant Own(const Ptr<dd::HostObject>& object, std::string_view member) const;
+
+  Ptr<Node> Self() { return shared_from_this(); }
+
+ private:
+  Property& PropertyNamed(std::string_view name);
+
+  std::shared_ptr<State> state_;
+  std::string interface_;
+  std::vector<Property> properties_;
+};
+
+// Every host call of the component counts here: the call log and the failure seam.
+void HostCall(State& state, std::string_view interfaceName, std::string_view member, std::string_view arguments);
+
+// A node of this host behind a port pointer, or Nothing.
+Ptr<Node> AsNode(const Ptr<dd::HostObject>& object);
+
+std::string BoolText(bool value);
+// "3, True": the arguments of an indexed write, as the call log shows them.
+std::string IndexArgs(std::int32_t index, const std::string& value);
+
+}  // namespace refhost

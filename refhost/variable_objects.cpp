@@ -1,0 +1,295 @@
+#include "refhost/variable_objects.hpp"
+
+#include <algorithm>
+
+#include "refhost/array_objects.hpp"
+
+namespace refhost {
+// ---- IDDVariable
+
+VariableNode::VariableNode(std::shared_ptr<State> s) : ItemNode(s, "IDDVariable") {
+  Preset("ClassFlags", std::make_shared<ClassFlagsNode>(s, "IDDVariableClassFlags", 12));
+  Preset("TypeInfo", std::make_shared<VariableTypeNode>(s));
+}
+
+Ptr<dd::IDDVariableClassFlags> VariableNode::get_ClassFlags() {
+  Enter("get_ClassFlags");
+  return ObjectOf<dd::IDDVariableClassFlags>("ClassFlags");
+}
+
+void VariableNode::put_ConstantUnit(const std::string& text) {
+  Enter("put_ConstantUnit");
+  Store("ConstantUnit", Variant::String(text));
+}
+
+void VariableNode::put_Help(const std::string& text) {
+  Enter("put_Help");
+  Store("Help", Variant::String(text));
+}
+
+void VariableNode::put_Label(const std::string& text) {
+  Enter("put_Label");
+  Store("Label", Variant::String(text));
+}
+
+void VariableNode::putref_PostEditActions(const Ptr<dd::IDDRefList>& actions) {
+  Enter("putref_PostEditActions");
+  Store("PostEditActions", Own(actions, "putref_PostEditActions"));
+}
+
+Ptr<dd::IDDVariableType> VariableNode::get_TypeInfo() {
+  Enter("get_TypeInfo");
+  return ObjectOf<dd::IDDVariableType>("TypeInfo");
+}
+
+void VariableNode::putref_TypeInfo(const Ptr<dd::IDDVariableType>& type) {
+  Enter("putref_TypeInfo");
+  Store("TypeInfo", Own(type, "putref_TypeInfo"));
+}
+
+bool VariableNode::get_Valid() {
+  Enter("get_Valid");
+  const Slot* slot = Find("Valid");
+  return slot ? slot->value.AsBoolean() : kDefaultValid;
+}
+
+void VariableNode::put_Valid(bool valid) {
+  Enter("put_Valid", BoolText(valid));
+  Store("Valid", Variant::Boolean(valid));
+}
+
+void VariableNode::put_Handling(std::int32_t index, bool value) {
+  Enter("put_Handling", IndexArgs(index, BoolText(value)));
+  CheckIndex("Handling", index, 1);
+  StoreIndexed("Handling", index, Variant::Boolean(value));
+}
+
+void VariableNode::putref_Ref(const Ptr<dd::IDDItemRef>& ref) { SetRef(ref); }
+
+Ptr<dd::IDDItem> VariableNode::get_AsItem() { return AsItem(); }
+
+Variant VariableNode::get_Value() {
+  Enter("get_Value");
+  const auto ref = RefNode();
+  if (!ref) return Variant();
+  const auto& values = HostState().values;
+  const auto it = values.find(ref->Name());
+  return it == values.end() ? Variant() : it->second;
+}
+
+// ---- IDDVariableType
+
+VariableTypeNode::VariableTypeNode(std::shared_ptr<State> s) : Node(s, "IDDVariableType") {
+  Preset("EnumValues", std::make_shared<ListNode>(s, "EnumValues"));
+  Preset("BitEnumValues", std::make_shared<ListNode>(s, "BitEnumValues"));
+}
+
+void VariableTypeNode::put_Kind(std::int32_t code) {
+  Enter("put_Kind", std::to_string(code));
+  Store("Kind", Variant::Long(code));
+}
+
+void VariableTypeNode::put_Size(std::int16_t size) {
+  Enter("put_Size", std::to_string(size));
+  Store("Size", Variant::Integer(size));
+}
+
+void VariableTypeNode::put_NumericOption(std::int16_t option) {
+  Enter("put_NumericOption", std::to_string(option));
+  Store("NumericOption", Variant::Integer(option));
+}
+
+void VariableTypeNode::put_MinValue(std::int32_t index, const Variant& value) {
+  Enter("put_MinValue", IndexArgs(index, value.ToString()));
+  CheckIndex("MinValue", index, 15);
+  StoreIndexed("MinValue", index, value, true);
+}
+
+void VariableTypeNode::put_MaxValue(std::int32_t index, const Variant& value) {
+  Enter("put_MaxValue", IndexArgs(index, value.ToString()));
+  CheckIndex("MaxValue", index, 15);
+  StoreIndexed("MaxValue", index, value, true);
+}
+
+void VariableTypeNode::put_ScalingFactor(const Variant& factor) {
+  Enter("put_ScalingFactor", factor.ToString());
+  Store("ScalingFactor", factor, true);
+}
+
+void VariableTypeNode::put_DisplayFormat(const std::string& format) {
+  Enter("put_DisplayFormat", format);
+  Store("DisplayFormat", Variant::String(format));
+}
+
+void VariableTypeNode::put_EditFormat(const std::string& format) {
+  Enter("put_EditFormat", format);
+  Store("EditFormat", Variant::String(format));
+}
+
+void VariableTypeNode::put_MaxEnumValue(std::int32_t value) {
+  Enter("put_MaxEnumValue", std::to_string(value));
+  Store("MaxEnumValue", Variant::Long(value));
+}
+
+void VariableTypeNode::put_MaxBitValue(std::int32_t value) {
+  Enter("put_MaxBitValue", std::to_string(value));
+  Store("MaxBitValue", Variant::Long(value));
+}
+
+Ptr<dd::IDDEnumValue> VariableTypeNode::EnumValue(std::int32_t value) {
+  Enter("EnumValue", std::to_string(value));
+  for (const auto& entry : std::dynamic_pointer_cast<ListNode>(Child("EnumValues"))->Nodes()) {
+    const Slot* slot = entry->Find("Value");
+    if (slot && slot->value.AsLong() == value) return std::dynamic_pointer_cast<dd::IDDEnumValue>(entry);
+  }
+  return nullptr;
+}
+
+void VariableTypeNode::AddEntry(std::string_view list, std::string_view member, std::int32_t value,
+                                const Ptr<dd::HostObject>& entry) {
+  Enter(member, std::to_string(value));
+  if (!entry) throw dd::Error(dd::hresult::kPointer, "IDDVariableType." + std::string(member), "no entry given");
+  Variant held = Own(entry, member);
+  auto& keys = list == "EnumValues" ? enumKeys_ : bitKeys_;
+  auto& items = std::dynamic_pointer_cast<ListNode>(Child(list))->Items();
+  const auto same = std::find(keys.begin(), keys.end(), value);
+  if (same != keys.end()) {
+    items[static_cast<std::size_t>(same - keys.begin())] = std::move(held);
+    return;
+  }
+  keys.push_back(value);
+  items.push_back(std::move(held));
+}
+
+void VariableTypeNode::AddEnumValue(std::int32_t value, const Ptr<dd::IDDEnumValue>& entry) {
+  AddEntry("EnumValues", "AddEnumValue", value, entry);
+}
+
+void VariableTypeNode::AddBitEnumValue(std::int32_t value, const Ptr<dd::IDDBitEnumValue>& entry) {
+  AddEntry("BitEnumValues", "AddBitEnumValue", value, entry);
+}
+
+Ptr<dd::IDDItemArray> VariableTypeNode::get_IndexedArray() {
+  Enter("get_IndexedArray");
+  return ObjectOf<dd::IDDItemArray>("IndexedArray");
+}
+
+void VariableTypeNode::putref_IndexedArray(const Ptr<dd::IDDItemArray>& array) {
+  Enter("putref_IndexedArray");
+  Store("IndexedArray", Own(array, "putref_IndexedArray"));
+}
+
+Ptr<dd::IDDValueList> VariableTypeNode::get_IndexValues() {
+  Enter("get_IndexValues");
+  return ObjectOf<dd::IDDValueList>("IndexValues");
+}
+
+void VariableTypeNode::putref_IndexValues(const Ptr<dd::IDDValueList>& values) {
+  Enter("putref_IndexValues");
+  Store("IndexValues", Own(values, "putref_IndexValues"));
+}
+
+
+// ---- entries, status and classes
+
+void EnumValueNode::put_Value(std::int32_t value) {
+  Enter("put_Value", std::to_string(value));
+  Store("Value", Variant::Long(value));
+}
+
+std::string EnumValueNode::get_Description() {
+  Enter("get_Description");
+  const Slot* slot = Find("Description");
+  return slot ? slot->value.AsString() : std::string();
+}
+
+void EnumValueNode::put_Description(const std::string& text) {
+  Enter("put_Description");
+  Store("Description", Variant::String(text));
+}
+
+void EnumValueNode::put_Help(const std::string& text) {
+  Enter("put_Help");
+  Store("Help", Variant::String(text));
+}
+
+void BitEnumValueNode::put_Value(std::int32_t mask) {
+  Enter("put_Value", std::to_string(mask));
+  Store("Value", Variant::Long(mask));
+}
+
+void BitEnumValueNode::put_Description(const std::string& text) {
+  Enter("put_Description");
+  Store("Description", Variant::String(text));
+}
+
+void BitEnumValueNode::put_Help(const std::string& text) {
+  Enter("put_Help");
+  Store("Help", Variant::String(text));
+}
+
+void BitEnumValueNode::putref_FunctionalClass(const Ptr<dd::IDDVariableClassFlags>& flags) {
+  Enter("putref_FunctionalClass");
+  Store("FunctionalClass", Own(flags, "putref_FunctionalClass"));
+}
+
+Ptr<dd::IDDBitEnumStatus> BitEnumValueNode::get_Status() {
+  Enter("get_Status");
+  return ObjectOf<dd::IDDBitEnumStatus>("Status");
+}
+
+void BitEnumValueNode::putref_Status(const Ptr<dd::IDDBitEnumStatus>& status) {
+  Enter("putref_Status");
+  Store("Status", Own(status, "putref_Status"));
+}
+
+void BitEnumValueNode::putref_Actions(const Ptr<dd::IDDItemRef>& actions) {
+  Enter("putref_Actions");
+  Store("Actions", Own(actions, "putref_Actions"));
+}
+
+Ptr<dd::IDDOutputClassList> BitEnumStatusNode::get_OutputClasses() {
+  Enter("get_OutputClasses");
+  return ObjectOf<dd::IDDOutputClassList>("OutputClasses");
+}
+
+void BitEnumStatusNode::putref_OutputClasses(const Ptr<dd::IDDOutputClassList>& list) {
+  Enter("putref_OutputClasses");
+  Store("OutputClasses", Own(list, "putref_OutputClasses"));
+}
+
+void BitEnumStatusNode::put_StatusClass(std::int32_t index, bool value) {
+  Enter("put_StatusClass", IndexArgs(index, BoolText(value)));
+  CheckIndex("StatusClass", index, 15);
+  StoreIndexed("StatusClass", index, Variant::Boolean(value));
+}
+
+void OutputClassListNode::Add(const Ptr<dd::IDDOutputClass>& outputClass) {
+  Enter("Add");
+  if (!outputClass) throw dd::Error(dd::hresult::kPointer, "IDDOutputClassList.Add", "no output class given");
+  Append(Own(outputClass, "Add"));
+}
+
+void OutputClassNode::put_Flag(std::int32_t index, bool value) {
+  Enter("put_Flag", IndexArgs(index, BoolText(value)));
+  CheckIndex("Flag", index, 1);
+  StoreIndexed("Flag", index, Variant::Boolean(value));
+}
+
+void OutputClassNode::put_Kind(std::int32_t kind) {
+  Enter("put_Kind", std::to_string(kind));
+  Store("Kind", Variant::Long(kind));
+}
+
+void ClassFlagsNode::put_Flag(std::int32_t index, bool value) {
+  Enter("put_Flag", IndexArgs(index, BoolText(value)));
+  CheckIndex("Flag", index, last_);
+  StoreIndexed("Flag", index, Variant::Boolean(value));
+}
+
+void ValueListNode::Add(const Variant& value) {
+  Enter("Add", value.ToString());
+  Append(value);
+}
+
+}  // namespace refhost

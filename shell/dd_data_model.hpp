@@ -1,0 +1,63 @@
+// DDDataModel: the door through which the host builds and evaluates the device
+// description. It holds no device state; the only thing it keeps is the platform's
+// object-creation service, which every binding gives it.
+#pragma once
+
+#include <string>
+
+#include "host/host_objects.hpp"
+
+namespace dd {
+
+class DDDataModel {
+ public:
+  explicit DDDataModel(IHostObjects& objects) : objects_(objects) {}
+
+  using Model = Ptr<IDDHostComponentModel>;
+  using Kernel = Ptr<IDDKernel>;
+  using RefList = Ptr<IDDRefList>;
+
+  void InitVariables(const Model& componentModel, const RefList& commandList, const RefList& relationList);
+  void InitCommands(const Model& componentModel, const RefList& commandList, const RefList& relationList);
+  void InitMenus(const Model& componentModel, const RefList& commandList, const RefList& relationList);
+  void InitEditDisplays(const Model& componentModel, const RefList& commandList, const RefList& relationList);
+  void InitMethods(const Model& componentModel, const RefList& commandList, const RefList& relationList);
+  void InitRelations(const Model& componentModel, const RefList& commandList, const RefList& relationList);
+  void InitArrays(const Model& componentModel, const RefList& commandList, const RefList& relationList);
+  void InitCollections(const Model& componentModel, const RefList& commandList, const RefList& relationList);
+
+  Ptr<IDDVariable> ComputeVarAttrs(const Kernel& kernel, const Model& componentModel, const std::string& name,
+                                   Ptr<IDDVariable>& obj);
+  Ptr<IDDVariable> ComputeVarType(const Kernel& kernel, const Model& componentModel, const std::string& name,
+                                  Ptr<IDDVariable>& obj);
+  bool ComputeVarValidity(const Kernel& kernel, const Model& componentModel, const std::string& name,
+                          Ptr<IDDVariable>& obj);
+  Ptr<IDDHartCommand> ComputeCmdAttrs(const Kernel& kernel, const Model& componentModel, const std::string& name,
+                                      Ptr<IDDHartCommand>& obj);
+  Ptr<IDDMenu> ComputeMenuAttrs(const Kernel& kernel, const Model& componentModel, const std::string& name,
+                                Ptr<IDDMenu>& obj);
+  Ptr<HostObject> ComputeEditDisplayAttrs(const Kernel& kernel, const Model& componentModel,
+                                          const std::string& name, Ptr<HostObject>& obj);
+  Ptr<IDDMethod> ComputeMethodAttrs(const Kernel& kernel, const Model& componentModel, const std::string& name,
+                                    Ptr<IDDMethod>& obj);
+  bool ComputeMethodValidity(const Kernel& kernel, const Model& componentModel, const std::string& name,
+                             Ptr<IDDMethod>& obj);
+  void ExecuteMethodBody(const Kernel& kernel, const Model& componentModel, const std::string& name,
+                         Ptr<HostObject>& obj, bool& inAbort);
+  Ptr<IDDRefreshRelation> ComputeRefreshSpecifier(const Kernel& kernel, const Model& componentModel,
+                                                  const std::string& name, Ptr<IDDRefreshRelation>& obj);
+  Ptr<IDDUnitRelation> ComputeUnitSpecifier(const Kernel& kernel, const Model& componentModel,
+                                            const std::string& name, Ptr<IDDUnitRelation>& obj);
+  Ptr<HostObject> ComputeWriteAsOneSpecifier(const Kernel& kernel, const Model& componentModel,
+                                             const std::string& name, Ptr<HostObject>& obj);
+  Ptr<IDDItemArray> ComputeArrayAttrs(const Kernel& kernel, const Model& componentModel, const std::string& name,
+                                      Ptr<IDDItemArray>& obj);
+  Ptr<IDDHartCollection> ComputeCollectionAttrs(const Kernel& kernel, const Model& componentModel,
+                                                const std::string& name, Ptr<IDDHartCollection>& obj);
+  Ptr<IKeyedCollection> GetCompilerAttrs();
+
+ private:
+  IHostObjects& objects_;
+};
+
+}  // namespace dd

@@ -1,0 +1,152 @@
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <iostream>
+#include <limits>
+
+#include "host/item_kind.hpp"
+#include "refhost/render_json.hpp"
+#include "tools/ddhost/commands.hpp"
+#include "tools/ddhost/text_tree.hpp"
+
+namespace ddhost {
+namespace {
+
+using refhost::Json;
+
+// "VAR=VALUE": an integer becomes a Long, a number with a decimal point a Double.
+void ApplySetting(Session& session, const std::string& setting) {
+  const auto eq = setting.find('=');
+  if (eq == std::string::npos || eq == 0) throw UsageError{"--set takes VAR=VALUE, not '" + setting + "'"};
+  const auto name = setting.substr(0, eq);
+  const auto text = setting.substr(eq + 1);
+  const auto item = session.host.FindItem(name);
+  if (!item || item->RefNode()->Kind() != dd::Code(dd::ItemKind::Variable)) {
+    throw UsageError{"--set " + setting + ": no variable named '" + name + "' is registered"};
+  }
+  const auto bad = [&] { return UsageError{"--set " + setting + ": '" + text + "' is not a number"}; };
+  if (text.empty() || text.find_first_of(" \t") != std::string::npos) throw bad();
+  char* end = nullptr;
+  errno = 0;
+  if (text.find('.') == std::string::npos) {
+    const long long value = std::strtoll(text.c_str(), &end, 10);
+    if (*end != '\0' || errno != 0) throw bad();
+    if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max()) {
+      throw UsageError{"--set " + setting + ": " + text + " does not fit a 32-bit integer"};
+    }
+    session.host.SetValue(name, dd::Variant::Long(static_cast<std::int32_t>(value)));
+  } else {
+    const double value = std::strtod(text.c_str(), &end);
+    if (*end != '\0' || errno != 0 || !std::isfinite(value)) throw bad();
+    session.host.SetValue(name, dd::Variant::Double(value));
+  }
+}
+
+using dd::Ptr;
+
+template <class I>
+Ptr<I> As(const Ptr<refhost::ItemNode>& item) {
+  return std::dynamic_pointer_cast<I>(item);
+}
+
+// Runs the computing operation that belongs to the item's kind; returns the
+// validity where the kind has one.
+std::optional<bool> Compute(Session& session, const Ptr<refhost::ItemNode>& item, const std::string& name) {
+  auto& m = session.model;
+  const auto& k = session.host.Kernel();
+  const auto& c = session.host.Model();
+  switch (static_cast<dd::ItemKind>(item->RefNode()->Kind())) {
+    case dd::ItemKind::Variable: {
+      auto obj = As<dd::IDDVariable>(item);
+      m.ComputeVarAttrs(k, c, name, obj);
+      return m.ComputeVarValidity(k, c, name, obj);
+    }
+    case dd::ItemKind::Command: {
+      auto obj = As<dd::IDDHartCommand>(item);
+      m.ComputeCmdAttrs(k, c, name, obj);
+      return std::nullopt;
+    }
+    case dd::ItemKind::Menu: {
+      auto obj = As<dd::IDDMenu>(item);
+      m.ComputeMenuAttrs(k, c, name, obj);
+      return std::nullopt;
+    }
+    case dd::ItemKind::Method: {
+      auto obj = As<dd::IDDMethod>(item);
+      m.ComputeMethodAttrs(k, c, name, obj);
+      return m.ComputeMethodValidity(k, c, name, obj);
+    }
+    case dd::ItemKind::RefreshRelation: {
+      auto obj = As<dd::IDDRefreshRelation>(item);
+      m.ComputeRefreshSpecifier(k, c, name, obj);
+      return std::nullopt;
+    }
+    case dd::ItemKind::UnitRelation: {
+      auto obj = As<dd::IDDUnitRelation>(item);
+      m.ComputeUnitSpecifier(k, c, name, obj);
+      return std::nullopt;
+    }
+    case dd::ItemKind::ItemArray: {
+      auto obj = As<dd::IDDItemArray>(item);
+      m.ComputeArrayAttrs(k, c, name, obj);
+      return std::nullopt;
+    }
+    case dd::ItemKind::Collection: {
+      auto obj = As<dd::IDDHartCollection>(item);
+      m.ComputeCollectionAttrs(k, c, name, obj);
+      return std::nullopt;
+    }
+    case dd::ItemKind::EditDisplay:
+    case dd::ItemKind::WriteAsOneRelation: break;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+int Describe(Session& session, const std::string& name, const std::vector<std::string>& settings, bool json) {
+  const auto item = session.host.FindItem(name);
+  if (!item) throw UsageError{"no item named '" + name + "' is registered (see 'ddhost items')"};
+  for (const auto& setting : settings) ApplySetting(session, setting);
+
+  const auto kind = item->RefNode()->Kind();
+  const auto firstMessage = session.host.Diagnostics().size();
+  std::optional<bool> valid;
+  Json error = nullptr;
+  try {
+    valid = Compute(session, item, name);
+  } catch (const dd::Error& e) {
+    error = {{"code", dd::FormatCode(e.Code())}, {"source", e.Source()}, {"message", e.Message()}};
+  }
+
+  Json out = Json::object();
+  out["name"] = name;
+  out["kind"] = kind;
+  out["object"] = refhost::RenderObject(*item);
+  if (kind == dd::Code(dd::ItemKind::Variable) || kind == dd::Code(dd::ItemKind::Method)) {
+    out["valid"] = valid ? Json(*valid) : Json(nullptr);
+  }
+  Json diagnostics = Json::array();
+  const auto& messages = session.host.Diagnostics();
+  for (auto i = firstMessage; i < messages.size(); ++i) diagnostics.push_back(messages[i]);
+  out["diagnostics"] = std::move(diagnostics);
+  out["error"] = error;
+
+  if (json) {
+    std::cout << out.dump(2, ' ', false, Json::error_handler_t::replace) << "\n";
+  } else {
+    std::cout << name << " (" << dd::KindName(static_cast<dd::ItemKind>(kind)) << ", kind " << kind << ")\n";
+    PrintTree(std::cout, out["object"], 2);
+    if (out["object"].empty()) std::cout << "  (nothing written)\n";
+    if (out.contains("valid")) std::cout << "valid: " << (out["valid"].is_null() ? "-" : valid.value() ? "True" : "False") << "\n";
+    std::cout << "diagnostics:" << (out["diagnostics"].empty() ? " none" : "") << "\n";
+    for (const auto& message : out["diagnostics"]) std::cout << "  " << message.get<std::string>() << "\n";
+    if (!error.is_null()) {
+      std::cout << "error: " << error["code"].get<std::string>() << " " << error["source"].get<std::string>()
+                << ": " << error["message"].get<std::string>() << "\n";
+    }
+  }
+  return error.is_null() ? 0 : 1;
+}
+
+}  // namespace ddhost

@@ -1,0 +1,47 @@
+// ddhost: loads the device-description component into the reference host,
+// registers every item and lets a person browse it.
+#include <CLI/CLI.hpp>
+#include <iostream>
+
+#include "tools/ddhost/commands.hpp"
+
+int main(int argc, char** argv) {
+  CLI::App app{"ddhost: browse the device-description component in the reference host", "ddhost"};
+  app.require_subcommand(0, 1);
+
+  auto* items = app.add_subcommand("items", "list the registered items in registration order");
+  std::optional<std::string> kind;
+  bool itemsJson = false;
+  items->add_option("--kind", kind, "only items of this kind (code 0-9 or a word such as variable)");
+  items->add_flag("--json", itemsJson, "print a JSON array of {name, kind}");
+
+  auto* describe = app.add_subcommand("describe", "fill one item and print what the component wrote");
+  std::string name;
+  std::vector<std::string> settings;
+  bool describeJson = false;
+  describe->add_option("NAME", name, "the item's name")->required();
+  describe->add_option("--set", settings, "a current value VAR=VALUE before the request")->allow_extra_args(false);
+  describe->add_flag("--json", describeJson, "print JSON");
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::ParseError& e) {
+    std::cerr << "ddhost: " << e.what() << "\n";
+    return 2;
+  }
+
+  try {
+    ddhost::Session session;
+    if (*items) return ddhost::Items(session, kind, itemsJson);
+    if (*describe) return ddhost::Describe(session, name, settings, describeJson);
+    return ddhost::Overview(session);
+  } catch (const ddhost::UsageError& e) {
+    std::cerr << "ddhost: " << e.message << "\n";
+    return 2;
+  } catch (const dd::Error& e) {
+    std::cerr << "ddhost: " << dd::FormatCode(e.Code()) << " " << e.Source() << ": " << e.Message() << "\n";
+    return 1;
+  }
+}

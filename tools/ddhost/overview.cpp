@@ -1,0 +1,38 @@
+#include <iomanip>
+#include <iostream>
+#include <map>
+
+#include "host/item_kind.hpp"
+#include "shell/device_identity.hpp"
+#include "tools/ddhost/commands.hpp"
+
+namespace ddhost {
+
+int Overview(Session& session) {
+  namespace id = dd::identity;
+  std::map<std::int32_t, int> counts;
+  const auto items = session.host.RegisteredItems();
+  for (const auto& item : items) ++counts[item->RefNode()->Kind()];
+
+  auto& out = std::cout;
+  out << id::kDeviceName << "\n"
+      << "  manufacturer: " << id::kManufacturerName << "\n"
+      << "  description:  " << id::kDeviceDescription << "\n"
+      << "  component:    " << id::kServerName << ", version" << id::kLocalVersion << "\n\n"
+      << "Registered items: " << items.size() << "\n";
+  for (std::int32_t code = 0; code < dd::kItemKindCount; ++code) {
+    out << "  " << code << "  " << std::left << std::setw(22) << dd::KindName(static_cast<dd::ItemKind>(code))
+        << std::right << std::setw(4) << counts[code] << "\n";
+  }
+  out << "\nCommands:\n"
+         "  ddhost items [--kind KIND] [--json]\n"
+         "      the registered items in registration order, with their kind codes\n"
+         "      (KIND is a code 0-9 or a word such as variable, command, menu, method)\n"
+         "  ddhost describe NAME [--set VAR=VALUE]... [--json]\n"
+         "      fills the item NAME as the host would ask for it and prints what the\n"
+         "      component wrote, the diagnostics it reported and any error; --set gives\n"
+         "      variables current values first (integers, or floats with a decimal point)\n";
+  return 0;
+}
+
+}  // namespace ddhost
