@@ -65,7 +65,10 @@ Json Render(const Node& node, bool root) {
     return out;
   }
   Json out = Json::object();
+  // The reference first: it names the object; then the rest in the order the host made or the component wrote them.
+  if (const auto ref = node.Child("Ref"); ref && node.Written("Ref")) out["Ref"] = Render(*ref, false);
   for (const auto& property : node.Properties()) {
+    if (property.name == "Ref" && out.contains("Ref")) continue;
     if (property.scalar) {
       const auto& slot = *property.scalar;
       if (slot.preset) {

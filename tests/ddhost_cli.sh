@@ -1,2 +1,46 @@
 #!/usr/bin/env bash
-exit 0
+# ddhost as a person uses it: what it prints, and how it refuses bad input.
+set -u
+ddhost=$1
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# expect STATUS STDOUT_PATTERN STDERR_PATTERN -- ARGS...
+expect() {
+  local status=$1 out_pattern=$2 err_pattern=$3
+  shift 4
+  local out err rc
+  out=$("$ddhost" "$@" 2>/tmp/ddhost_cli_err.$$); rc=$?
+  err=$(cat /tmp/ddhost_cli_err.$$)
+  [ "$rc" -eq "$status" ] || fail "ddhost $* exited $rc, not $status"
+  [ -z "$out_pattern" ] || grep -qE -- "$out_pattern" <<<"$out" || fail "ddhost $*: stdout lacks /$out_pattern/"
+  if [ -n "$err_pattern" ]; then
+    grep -qE -- "$err_pattern" <<<"$err" || fail "ddhost $*: stderr lacks /$err_pattern/: $err"
+    [ "$(wc -l <<<"$err")" -eq 1 ] || fail "ddhost $*: the error takes more than one line: $err"
+  fi
+}
+
+expect 0 'Condaro Dazi\. C / KTV 4x7 / V2\.30' '' -- 
+expect 0 'Registered items: 380' '' --
+expect 0 '^ 8  item array +variable_array_main$' '' -- items --kind "item array"
+expect 0 '"name": "__KOPA__InterfaceVersion"' '' -- items --json
+[ "$("$ddhost" items --json | grep -c '"name"')" -eq 380 ] || fail "items --json does not list 380 items"
+[ "$("$ddhost" items --kind 6 | wc -l)" -eq 5 ] || fail "items --kind 6 does not list the 5 unit relations"
+expect 0 '"Name": "manu_mode"' '' -- describe manu_mode --json
+expect 0 '"error": null' '' -- describe manu_mode --set manu_mode=2 --set manu_format_display=1.5 --json
+expect 0 'Ref: -> hot_key \(kind 2\)' '' -- describe hot_key
+
+expect 2 '' 'ddhost: ' -- frobnicate
+expect 2 '' 'ddhost: ' -- items --kind 12
+expect 2 '' 'ddhost: ' -- items --kind bogus
+expect 2 '' "no item named 'Manu_mode'" -- describe Manu_mode
+expect 2 '' 'ddhost: ' -- describe
+expect 2 '' 'VAR=VALUE' -- describe manu_mode --set manu_mode
+expect 2 '' "no variable named 'hot_key'" -- describe manu_mode --set hot_key=1
+expect 2 '' 'is not a number' -- describe manu_mode --set manu_mode=two
+expect 2 '' 'is not a number' -- describe manu_mode --set manu_mode=1.2.3
+expect 2 '' 'does not fit' -- describe manu_mode --set manu_mode=99999999999
+
+rm -f /tmp/ddhost_cli_err.$$
+echo "$failures failures"
+[ "$failures" -eq 0 ]

@@ -23,14 +23,16 @@ void Register(IHostObjects& objects, const Lists& lists, std::string_view name, 
   if (announceTo) Need(*announceTo, kSource, "the announcement list").Add(ref, 0, 0);
   auto object = New<Object>(objects);
   object->putref_Ref(ref);
-  ItemsOf(lists).Add(object->get_AsItem());
+  const auto item = object->get_AsItem();
+  ItemsOf(lists).Add(item);
 }
 
 void RegisterVariable(IHostObjects& objects, const Lists& lists, std::string_view name) {
   auto variable = New<IDDVariable>(objects);
   auto ref = NewRef(objects, name, ItemKind::Variable);
   variable->putref_Ref(ref);
-  ItemsOf(lists).Add(variable->get_AsItem());
+  const auto item = variable->get_AsItem();
+  ItemsOf(lists).Add(item);
 }
 
 template <class Object, std::size_t N>

@@ -1,0 +1,51 @@
+// A component loaded into the reference host with every item registered.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "refhost/host.hpp"
+#include "shell/dd_data_model.hpp"
+
+namespace ddtest {
+
+using dd::Ptr;
+
+struct Loaded {
+  refhost::RefHost host;
+  dd::DDDataModel model{host};
+
+  explicit Loaded(bool init = true) {
+    if (init) host.InitAll(model);
+  }
+
+  template <class I>
+  Ptr<I> Obj(const std::string& name) {
+    auto object = std::dynamic_pointer_cast<I>(host.FindItem(name));
+    EXPECT_TRUE(object) << name;
+    return object;
+  }
+
+  // Starts the call log afresh.
+  void Log() {
+    host.HostState().logging = true;
+    host.HostState().log.clear();
+  }
+  const std::vector<std::string>& Calls() { return host.HostState().log; }
+};
+
+// Checks that fn throws dd::Error with that code; returns it for more checks.
+template <class Fn>
+dd::Error ExpectError(std::int32_t code, Fn&& fn) {
+  try {
+    fn();
+  } catch (const dd::Error& e) {
+    EXPECT_EQ(e.Code(), code) << e.what();
+    return e;
+  }
+  ADD_FAILURE() << "no dd::Error thrown";
+  return dd::Error(0, "", "");
+}
+
+}  // namespace ddtest
