@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "host/arrays.hpp"
-#include "host/item_kind.hpp"
 #include "host/commands.hpp"
+#include "host/item_kind.hpp"
 #include "host/menus.hpp"
 #include "host/methods.hpp"
 #include "host/model.hpp"
@@ -103,10 +103,11 @@ class IHostObjects {
 };
 
 // The host class that creating an interface I means.
-template <class I> struct ClassOf;
-#define DD_CLASS_OF(I, C) \
-  template <>             \
-  struct ClassOf<I> {     \
+template <class I>
+struct ClassOf;
+#define DD_CLASS_OF(I, C)                            \
+  template <>                                        \
+  struct ClassOf<I> {                                \
     static constexpr HostClass value = HostClass::C; \
   }
 DD_CLASS_OF(IDDItemRef, ItemRef);
@@ -149,8 +150,8 @@ Ptr<I> New(IHostObjects& objects) {
   constexpr auto& info = InfoOf(ClassOf<I>::value);
   auto object = objects.Create(ClassOf<I>::value);
   if (!object) {
-    throw Error(hresult::kPointer, "CreateObject", std::string("the host created no ") +
-                                                       std::string(info.interfaceName) + " object");
+    throw Error(hresult::kPointer, "CreateObject",
+                std::string("the host created no ") + std::string(info.interfaceName) + " object");
   }
   return Query<I>(object, "CreateObject", std::string("the new ") + std::string(info.interfaceName) + " object");
 }

@@ -72,8 +72,7 @@ class IDDBuiltins : public virtual HostObject {
   virtual bool AssignInt(const std::string& variableName, std::int32_t value) = 0;
   virtual void Delay(std::int32_t seconds, const std::string& prompt, VariableIds ids) = 0;
   virtual void DisplayResponseStatus(std::int32_t command, std::int32_t responseCode) = 0;
-  virtual std::int32_t GetDevVarValue(const std::string& prompt, VariableIds ids,
-                                      const std::string& variableName) = 0;
+  virtual std::int32_t GetDevVarValue(const std::string& prompt, VariableIds ids, const std::string& variableName) = 0;
   virtual std::int32_t GetLocalVarValue(const std::string& prompt, VariableIds ids, std::int32_t& local) = 0;
   virtual bool AssignLong(const std::string& variableName, std::int32_t value) = 0;
   virtual void ProcessAbort() = 0;

@@ -67,8 +67,7 @@ class IDDKernel : public virtual HostObject {
   virtual Ptr<IDDHartCollection> GetCollection(const Ptr<IDDItemRef>& ref) = 0;
   virtual Ptr<IDDMethod> GetMethod(const Ptr<IDDItemRef>& ref) = 0;
   virtual Ptr<IDDItem> GetArrayElement(const Ptr<IDDItemArray>& array, const Variant& index) = 0;
-  virtual Ptr<IDDItem> GetCollectionMember(const Ptr<IDDHartCollection>& collection,
-                                           const Variant& memberName) = 0;
+  virtual Ptr<IDDItem> GetCollectionMember(const Ptr<IDDHartCollection>& collection, const Variant& memberName) = 0;
 };
 
 }  // namespace dd

@@ -38,9 +38,9 @@ std::optional<double> Variant::Number() const {
 bool Variant::EqualsInteger(std::int32_t constant) const {
   const auto number = Number();
   if (!number) {
-    throw Error(hresult::kTypeMismatch, "Variant", std::string("a value of kind ") +
-                                                       std::string(VariantKindName(Kind())) +
-                                                       " cannot be compared with a number");
+    throw Error(
+        hresult::kTypeMismatch, "Variant",
+        std::string("a value of kind ") + std::string(VariantKindName(Kind())) + " cannot be compared with a number");
   }
   // NaN equals nothing, as in any numeric comparison.
   return *number == static_cast<double>(constant);
@@ -59,12 +59,8 @@ std::string Variant::ToString() const {
     case VariantKind::Byte: return std::to_string(AsByte());
     case VariantKind::Integer: return std::to_string(AsInteger());
     case VariantKind::Long: return std::to_string(AsLong());
-    case VariantKind::Single:
-      std::snprintf(text, sizeof text, "%.9g", static_cast<double>(AsSingle()));
-      return text;
-    case VariantKind::Double:
-      std::snprintf(text, sizeof text, "%.17g", AsDouble());
-      return text;
+    case VariantKind::Single: std::snprintf(text, sizeof text, "%.9g", static_cast<double>(AsSingle())); return text;
+    case VariantKind::Double: std::snprintf(text, sizeof text, "%.17g", AsDouble()); return text;
     case VariantKind::Boolean: return AsBoolean() ? "True" : "False";
     case VariantKind::String: return "\"" + AsString() + "\"";
     case VariantKind::Object: return AsObject() ? "<object>" : "Nothing";

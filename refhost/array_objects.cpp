@@ -82,7 +82,8 @@ Ptr<ItemRefNode> ItemArrayNode::ElementRef(const Variant& index) const {
   if (!list) return nullptr;
   for (const auto& element : list->Nodes()) {
     const Slot* slot = element->Find("Index");
-    if (slot && slot->value.AsInteger() == *wanted) return std::dynamic_pointer_cast<ItemRefNode>(element->Child("Ref"));
+    if (slot && slot->value.AsInteger() == *wanted)
+      return std::dynamic_pointer_cast<ItemRefNode>(element->Child("Ref"));
   }
   return nullptr;
 }

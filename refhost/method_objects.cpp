@@ -5,8 +5,8 @@
 #include <charconv>
 
 #include "host/item_kind.hpp"
-#include "refhost/variable_objects.hpp"
 #include "refhost/multilingual.hpp"
+#include "refhost/variable_objects.hpp"
 
 namespace refhost {
 namespace {
@@ -55,8 +55,8 @@ Ptr<dd::IDDItem> MethodNode::get_AsItem() { return AsItem(); }
 void LocalCharArrayNode::put_Size(std::int32_t size) {
   Enter("put_Size", std::to_string(size));
   if (size < 0 || size > 65535) {
-    throw dd::Error(dd::hresult::kInvalidArg, "IDDLocalCharArray.Size", "size " + std::to_string(size) +
-                                                                            " is outside 0 to 65535");
+    throw dd::Error(dd::hresult::kInvalidArg, "IDDLocalCharArray.Size",
+                    "size " + std::to_string(size) + " is outside 0 to 65535");
   }
   bytes_.assign(static_cast<std::size_t>(size), '\0');
   Store("Size", Variant::Long(size));
@@ -194,11 +194,11 @@ std::vector<Ptr<dd::IDDItemRef>> BuiltinsNode::get_AbortMethods() {
   return refs;
 }
 
-#define DD_HANDLING(Member, Property)                                                       \
-  void BuiltinsNode::Member(std::int32_t mask, std::int32_t handling) {                     \
-    Enter(#Member, std::to_string(mask) + ", " + std::to_string(handling));                \
-    Store(Property "Mask", Variant::Long(mask));                                            \
-    Store(Property "Handling", Variant::Long(handling));                                    \
+#define DD_HANDLING(Member, Property)                                       \
+  void BuiltinsNode::Member(std::int32_t mask, std::int32_t handling) {     \
+    Enter(#Member, std::to_string(mask) + ", " + std::to_string(handling)); \
+    Store(Property "Mask", Variant::Long(mask));                            \
+    Store(Property "Handling", Variant::Long(handling));                    \
   }
 DD_HANDLING(SetCommStatusHandling, "CommStatus")
 DD_HANDLING(SetDeviceStatusHandling, "DeviceStatus")
@@ -291,8 +291,7 @@ bool BuiltinsNode::RemoveAbortMethod(const std::string& methodName) {
   return true;
 }
 
-std::int32_t BuiltinsNode::SelectFromList(const std::string& prompt, dd::VariableIds ids,
-                                          const std::string& options) {
+std::int32_t BuiltinsNode::SelectFromList(const std::string& prompt, dd::VariableIds ids, const std::string& options) {
   Enter("SelectFromList");
   const auto shown = Shown(prompt, ids);
   const auto choices = PickLanguage(options, HostState().language);
@@ -307,8 +306,7 @@ std::int32_t BuiltinsNode::SelectFromList(const std::string& prompt, dd::Variabl
 }
 
 // No device is connected to this host yet: every exchange finds no device.
-std::int32_t BuiltinsNode::Exchange(std::int32_t command, std::int32_t transaction,
-                                    const Ptr<dd::IDDLocalCharArray>&) {
+std::int32_t BuiltinsNode::Exchange(std::int32_t command, std::int32_t transaction, const Ptr<dd::IDDLocalCharArray>&) {
   Say("Command " + std::to_string(command) + (transaction >= 0 ? " transaction " + std::to_string(transaction) : "") +
       ": no device answered");
   lastCommResult_ = -3;

@@ -50,8 +50,8 @@ class KeyedCollectionNode : public Node, public dd::IKeyedCollection {
   // What the host reads and writes through the references while a builtin runs.
   struct Entry {
     std::string key;
-    Variant value;                    // a plain value or an object
-    std::int32_t* longRef = nullptr;  // a Long local, by reference
+    Variant value;                     // a plain value or an object
+    std::int32_t* longRef = nullptr;   // a Long local, by reference
     std::span<std::int32_t> arrayRef;  // a Long array local, by reference
   };
   const std::vector<Entry>& Entries() const { return entries_; }
@@ -85,8 +85,7 @@ class BuiltinsNode : public Node, public dd::IDDBuiltins, public dd::IDDBuiltins
   bool AssignInt(const std::string& variableName, std::int32_t value) override;
   void Delay(std::int32_t seconds, const std::string& prompt, dd::VariableIds ids) override;
   void DisplayResponseStatus(std::int32_t command, std::int32_t responseCode) override;
-  std::int32_t GetDevVarValue(const std::string& prompt, dd::VariableIds ids,
-                              const std::string& variableName) override;
+  std::int32_t GetDevVarValue(const std::string& prompt, dd::VariableIds ids, const std::string& variableName) override;
   std::int32_t GetLocalVarValue(const std::string& prompt, dd::VariableIds ids, std::int32_t& local) override;
   bool AssignLong(const std::string& variableName, std::int32_t value) override;
   void ProcessAbort() override;

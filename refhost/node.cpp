@@ -49,9 +49,7 @@ bool Node::HasContent() const {
   return false;
 }
 
-void Node::Enter(std::string_view member, std::string_view arguments) const {
-  EnterAs(interface_, member, arguments);
-}
+void Node::Enter(std::string_view member, std::string_view arguments) const { EnterAs(interface_, member, arguments); }
 
 void Node::EnterAs(std::string_view interfaceName, std::string_view member, std::string_view arguments) const {
   HostCall(*state_, interfaceName, member, arguments);

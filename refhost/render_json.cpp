@@ -59,8 +59,7 @@ Json Render(const Node& node, bool root) {
   if (const auto* items = node.ListItems()) {
     Json out = Json::array();
     for (const auto& item : *items) {
-      out.push_back(item.Kind() == dd::VariantKind::Object ? RenderObjectValue(item.AsObject())
-                                                          : RenderVariant(item));
+      out.push_back(item.Kind() == dd::VariantKind::Object ? RenderObjectValue(item.AsObject()) : RenderVariant(item));
     }
     return out;
   }

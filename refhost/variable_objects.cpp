@@ -189,7 +189,6 @@ void VariableTypeNode::putref_IndexValues(const Ptr<dd::IDDValueList>& values) {
   Store("IndexValues", Own(values, "putref_IndexValues"));
 }
 
-
 // ---- entries, status and classes
 
 void EnumValueNode::put_Value(std::int32_t value) {

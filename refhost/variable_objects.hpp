@@ -50,8 +50,7 @@ class VariableTypeNode : public Node, public dd::IDDVariableType {
 
  private:
   // Entries by value: adding a value already present replaces that entry in place.
-  void AddEntry(std::string_view list, std::string_view member, std::int32_t value,
-                const Ptr<dd::HostObject>& entry);
+  void AddEntry(std::string_view list, std::string_view member, std::int32_t value, const Ptr<dd::HostObject>& entry);
   // The values the entries were added under, parallel to the entry lists.
   std::vector<std::int32_t> enumKeys_;
   std::vector<std::int32_t> bitKeys_;

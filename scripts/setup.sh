@@ -1,6 +1,6 @@
 # Sourced by run.sh and test.sh: makes sure the Debian packages the build needs
 # are installed. Every message goes to standard error.
-DD_PACKAGES=(cmake ninja-build g++ binutils libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libcli11-dev)
+DD_PACKAGES=(cmake ninja-build g++ binutils clang-format libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libcli11-dev)
 
 dd_missing_packages() {
   local p missing=()

@@ -17,8 +17,8 @@ namespace {
 // Finds the item in its kind's table and runs its procedure on the object; a
 // name that is no item of the kind leaves the object untouched.
 template <class Index, class Object, class Procedure>
-void Dispatch(const Index& index, const catalog::Request& request, std::string_view operation,
-              const std::string& name, const Ptr<Object>& obj, Procedure procedure) {
+void Dispatch(const Index& index, const catalog::Request& request, std::string_view operation, const std::string& name,
+              const Ptr<Object>& obj, Procedure procedure) {
   const auto item = index.Find(name);
   if (!item) return;
   procedure(*item, request, Need(obj, operation, "the object handed in for '" + name + "'"));
@@ -31,10 +31,9 @@ bool ValidOf(const Ptr<Object>& obj, std::string_view operation) {
 
 }  // namespace
 
-#define DD_INIT(Operation)                                                                       \
-  void DDDataModel::Operation(const Model& componentModel, const RefList& commandList,          \
-                              const RefList& relationList) {                                    \
-    catalog::Operation(objects_, catalog::Lists{componentModel, commandList, relationList});     \
+#define DD_INIT(Operation)                                                                                            \
+  void DDDataModel::Operation(const Model& componentModel, const RefList& commandList, const RefList& relationList) { \
+    catalog::Operation(objects_, catalog::Lists{componentModel, commandList, relationList});                          \
   }
 DD_INIT(InitVariables)
 DD_INIT(InitCommands)
@@ -54,8 +53,8 @@ Ptr<IDDVariable> DDDataModel::ComputeVarAttrs(const Kernel& kernel, const Model&
 }
 
 // Type and attributes are computed together.
-Ptr<IDDVariable> DDDataModel::ComputeVarType(const Kernel& kernel, const Model& componentModel,
-                                             const std::string& name, Ptr<IDDVariable>& obj) {
+Ptr<IDDVariable> DDDataModel::ComputeVarType(const Kernel& kernel, const Model& componentModel, const std::string& name,
+                                             Ptr<IDDVariable>& obj) {
   return ComputeVarAttrs(kernel, componentModel, name, obj);
 }
 
@@ -74,8 +73,8 @@ Ptr<IDDHartCommand> DDDataModel::ComputeCmdAttrs(const Kernel& kernel, const Mod
   return obj;
 }
 
-Ptr<IDDMenu> DDDataModel::ComputeMenuAttrs(const Kernel& kernel, const Model& componentModel,
-                                           const std::string& name, Ptr<IDDMenu>& obj) {
+Ptr<IDDMenu> DDDataModel::ComputeMenuAttrs(const Kernel& kernel, const Model& componentModel, const std::string& name,
+                                           Ptr<IDDMenu>& obj) {
   Dispatch(catalog::kMenuIndex, {kernel, componentModel, objects_}, "IDDDataModel.ComputeMenuAttrs", name, obj,
            catalog::menus::ComputeAttrs);
   return obj;
@@ -108,17 +107,16 @@ void DDDataModel::ExecuteMethodBody(const Kernel& kernel, const Model& component
 }
 
 Ptr<IDDRefreshRelation> DDDataModel::ComputeRefreshSpecifier(const Kernel& kernel, const Model& componentModel,
-                                                             const std::string& name,
-                                                             Ptr<IDDRefreshRelation>& obj) {
-  Dispatch(catalog::kRefreshRelationIndex, {kernel, componentModel, objects_},
-           "IDDDataModel.ComputeRefreshSpecifier", name, obj, catalog::relations::ComputeRefresh);
+                                                             const std::string& name, Ptr<IDDRefreshRelation>& obj) {
+  Dispatch(catalog::kRefreshRelationIndex, {kernel, componentModel, objects_}, "IDDDataModel.ComputeRefreshSpecifier",
+           name, obj, catalog::relations::ComputeRefresh);
   return obj;
 }
 
 Ptr<IDDUnitRelation> DDDataModel::ComputeUnitSpecifier(const Kernel& kernel, const Model& componentModel,
                                                        const std::string& name, Ptr<IDDUnitRelation>& obj) {
-  Dispatch(catalog::kUnitRelationIndex, {kernel, componentModel, objects_}, "IDDDataModel.ComputeUnitSpecifier",
-           name, obj, catalog::relations::ComputeUnit);
+  Dispatch(catalog::kUnitRelationIndex, {kernel, componentModel, objects_}, "IDDDataModel.ComputeUnitSpecifier", name,
+           obj, catalog::relations::ComputeUnit);
   return obj;
 }
 
@@ -130,15 +128,15 @@ Ptr<HostObject> DDDataModel::ComputeWriteAsOneSpecifier(const Kernel&, const Mod
 
 Ptr<IDDItemArray> DDDataModel::ComputeArrayAttrs(const Kernel& kernel, const Model& componentModel,
                                                  const std::string& name, Ptr<IDDItemArray>& obj) {
-  Dispatch(catalog::kItemArrayIndex, {kernel, componentModel, objects_}, "IDDDataModel.ComputeArrayAttrs", name,
-           obj, catalog::arrays::ComputeArray);
+  Dispatch(catalog::kItemArrayIndex, {kernel, componentModel, objects_}, "IDDDataModel.ComputeArrayAttrs", name, obj,
+           catalog::arrays::ComputeArray);
   return obj;
 }
 
 Ptr<IDDHartCollection> DDDataModel::ComputeCollectionAttrs(const Kernel& kernel, const Model& componentModel,
                                                            const std::string& name, Ptr<IDDHartCollection>& obj) {
-  Dispatch(catalog::kCollectionIndex, {kernel, componentModel, objects_}, "IDDDataModel.ComputeCollectionAttrs",
-           name, obj, catalog::arrays::ComputeCollection);
+  Dispatch(catalog::kCollectionIndex, {kernel, componentModel, objects_}, "IDDDataModel.ComputeCollectionAttrs", name,
+           obj, catalog::arrays::ComputeCollection);
   return obj;
 }
 

@@ -36,8 +36,8 @@ class DDDataModel {
                                       Ptr<IDDHartCommand>& obj);
   Ptr<IDDMenu> ComputeMenuAttrs(const Kernel& kernel, const Model& componentModel, const std::string& name,
                                 Ptr<IDDMenu>& obj);
-  Ptr<HostObject> ComputeEditDisplayAttrs(const Kernel& kernel, const Model& componentModel,
-                                          const std::string& name, Ptr<HostObject>& obj);
+  Ptr<HostObject> ComputeEditDisplayAttrs(const Kernel& kernel, const Model& componentModel, const std::string& name,
+                                          Ptr<HostObject>& obj);
   Ptr<IDDMethod> ComputeMethodAttrs(const Kernel& kernel, const Model& componentModel, const std::string& name,
                                     Ptr<IDDMethod>& obj);
   bool ComputeMethodValidity(const Kernel& kernel, const Model& componentModel, const std::string& name,
@@ -46,10 +46,10 @@ class DDDataModel {
                          Ptr<HostObject>& obj, bool& inAbort);
   Ptr<IDDRefreshRelation> ComputeRefreshSpecifier(const Kernel& kernel, const Model& componentModel,
                                                   const std::string& name, Ptr<IDDRefreshRelation>& obj);
-  Ptr<IDDUnitRelation> ComputeUnitSpecifier(const Kernel& kernel, const Model& componentModel,
-                                            const std::string& name, Ptr<IDDUnitRelation>& obj);
-  Ptr<HostObject> ComputeWriteAsOneSpecifier(const Kernel& kernel, const Model& componentModel,
-                                             const std::string& name, Ptr<HostObject>& obj);
+  Ptr<IDDUnitRelation> ComputeUnitSpecifier(const Kernel& kernel, const Model& componentModel, const std::string& name,
+                                            Ptr<IDDUnitRelation>& obj);
+  Ptr<HostObject> ComputeWriteAsOneSpecifier(const Kernel& kernel, const Model& componentModel, const std::string& name,
+                                             Ptr<HostObject>& obj);
   Ptr<IDDItemArray> ComputeArrayAttrs(const Kernel& kernel, const Model& componentModel, const std::string& name,
                                       Ptr<IDDItemArray>& obj);
   Ptr<IDDHartCollection> ComputeCollectionAttrs(const Kernel& kernel, const Model& componentModel,

@@ -65,8 +65,17 @@ std::vector<Operation> Operations() {
 }
 
 std::vector<std::string> MalformedNames() {
-  return {"Manu_mode", "manu_mode ", " manu_mode", "MANU_MODE", "", std::string("manu_mode\0x", 11),
-          std::string("manu\0mode", 9), std::string(1 << 20, 'm'), "read_PV", "hot_key\n", "__kopa__InterfaceVersion"};
+  return {"Manu_mode",
+          "manu_mode ",
+          " manu_mode",
+          "MANU_MODE",
+          "",
+          std::string("manu_mode\0x", 11),
+          std::string("manu\0mode", 9),
+          std::string(1 << 20, 'm'),
+          "read_PV",
+          "hot_key\n",
+          "__kopa__InterfaceVersion"};
 }
 
 TEST(Dispatch, EveryRegisteredNameReachesItsProcedureAndNoOtherNameDoes) {

@@ -162,7 +162,8 @@ TEST(RefHost, RendersWhatWasWrittenAndNothingElse) {
                  "MaxValue": {"0": {"type": "Double", "value": 99.99}}},
     "Handling": {"1": true},
     "PostEditActions": [{"Name": "send_manu_temperature_offset", "Kind": 4}]
-  })").dump());
+  })")
+                             .dump());
   // A registered item held by another object is shown by its reference.
   EXPECT_EQ(refhost::RenderObject(*std::dynamic_pointer_cast<refhost::Node>(indexed)).dump(),
             R"({"IndexedArray":{"Name":"variable_array_main","Kind":8}})");

@@ -80,7 +80,7 @@ TEST(Registration, CommandsAndRelationsAreAnnouncedByTheirOwnReference) {
 
 TEST(Registration, EachOperationTouchesOnlyItsOwnLists) {
   using Init = void (dd::DDDataModel::*)(const dd::DDDataModel::Model&, const dd::DDDataModel::RefList&,
-                                          const dd::DDDataModel::RefList&);
+                                         const dd::DDDataModel::RefList&);
   struct Case {
     Init init;
     std::size_t items, commands, relations;
@@ -118,10 +118,10 @@ TEST(Registration, OneItemIsRegisteredCompletelyBeforeTheNext) {
   v.Log();
   v.model.InitVariables(v.host.Model(), v.host.CommandList(), v.host.RelationList());
   const std::vector<std::string> variable(v.Calls().begin(), v.Calls().begin() + 7);
-  EXPECT_EQ(variable, (std::vector<std::string>{
-                          "Host.Create(IDDVariable)", "Host.Create(IDDItemRef)",
-                          "IDDItemRef.Define(\"unique_device_type_code\", 0)", "IDDVariable.putref_Ref",
-                          "IDDVariable.get_AsItem", "IDDHostComponentModel.get_Items", "IDDItemList.Add"}));
+  EXPECT_EQ(variable,
+            (std::vector<std::string>{"Host.Create(IDDVariable)", "Host.Create(IDDItemRef)",
+                                      "IDDItemRef.Define(\"unique_device_type_code\", 0)", "IDDVariable.putref_Ref",
+                                      "IDDVariable.get_AsItem", "IDDHostComponentModel.get_Items", "IDDItemList.Add"}));
 }
 
 TEST(Registration, EveryCallRegistersAnewWithNewObjects) {
@@ -145,9 +145,8 @@ TEST(Registration, AFailingHostCallEndsTheOperationAndKeepsWhatWasRegistered) {
   Loaded l(false);
   // Seven host calls register one variable; the 100th falls inside the 15th.
   l.host.HostState().failAt = 100;
-  const auto e = ExpectError(dd::hresult::kFail, [&] {
-    l.model.InitVariables(l.host.Model(), l.host.CommandList(), l.host.RelationList());
-  });
+  const auto e = ExpectError(
+      dd::hresult::kFail, [&] { l.model.InitVariables(l.host.Model(), l.host.CommandList(), l.host.RelationList()); });
   EXPECT_EQ(e.Message(), "injected failure at host call 100");
   EXPECT_EQ(l.host.RegisteredItems().size(), 14u);
   EXPECT_EQ(l.host.RegisteredItems().back()->RefNode()->Name(), "flag_assignment");
@@ -157,9 +156,8 @@ TEST(Registration, MissingHostObjectsAreErrorsNotCrashes) {
   Loaded l(false);
   Ptr<dd::IDDHostComponentModel> noModel;
   Ptr<dd::IDDRefList> noList;
-  auto e = ExpectError(dd::hresult::kPointer, [&] {
-    l.model.InitVariables(noModel, l.host.CommandList(), l.host.RelationList());
-  });
+  auto e = ExpectError(dd::hresult::kPointer,
+                       [&] { l.model.InitVariables(noModel, l.host.CommandList(), l.host.RelationList()); });
   EXPECT_NE(e.Message().find("ComponentModel"), std::string::npos);
   ExpectError(dd::hresult::kPointer, [&] { l.model.InitCommands(l.host.Model(), noList, l.host.RelationList()); });
   // Lists the operation does not use may be Nothing.

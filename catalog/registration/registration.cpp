@@ -36,8 +36,8 @@ void RegisterVariable(IHostObjects& objects, const Lists& lists, std::string_vie
 }
 
 template <class Object, std::size_t N>
-void RegisterAll(IHostObjects& objects, const Lists& lists, const std::array<std::string_view, N>& names,
-                 ItemKind kind, const Ptr<IDDRefList>* announceTo = nullptr) {
+void RegisterAll(IHostObjects& objects, const Lists& lists, const std::array<std::string_view, N>& names, ItemKind kind,
+                 const Ptr<IDDRefList>* announceTo = nullptr) {
   for (auto name : names) Register<Object>(objects, lists, name, kind, announceTo);
 }
 

@@ -138,12 +138,13 @@ int Describe(Session& session, const std::string& name, const std::vector<std::s
     std::cout << name << " (" << dd::KindName(static_cast<dd::ItemKind>(kind)) << ", kind " << kind << ")\n";
     PrintTree(std::cout, out["object"], 2);
     if (out["object"].empty()) std::cout << "  (nothing written)\n";
-    if (out.contains("valid")) std::cout << "valid: " << (out["valid"].is_null() ? "-" : valid.value() ? "True" : "False") << "\n";
+    if (out.contains("valid"))
+      std::cout << "valid: " << (out["valid"].is_null() ? "-" : valid.value() ? "True" : "False") << "\n";
     std::cout << "diagnostics:" << (out["diagnostics"].empty() ? " none" : "") << "\n";
     for (const auto& message : out["diagnostics"]) std::cout << "  " << message.get<std::string>() << "\n";
     if (!error.is_null()) {
-      std::cout << "error: " << error["code"].get<std::string>() << " " << error["source"].get<std::string>()
-                << ": " << error["message"].get<std::string>() << "\n";
+      std::cout << "error: " << error["code"].get<std::string>() << " " << error["source"].get<std::string>() << ": "
+                << error["message"].get<std::string>() << "\n";
     }
   }
   return error.is_null() ? 0 : 1;
