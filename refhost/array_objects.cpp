@@ -29,44 +29,23 @@ std::int16_t ArrayElementNode::get_Index() {
   return slot ? slot->value.AsInteger() : std::int16_t{0};
 }
 
-void ArrayElementNode::put_Index(std::int16_t index) {
-  Enter("put_Index", std::to_string(index));
-  Store("Index", Variant::Integer(index));
-}
+void ArrayElementNode::put_Index(std::int16_t index) { Put("Index", Variant::Integer(index)); }
 
-void ArrayElementNode::putref_Ref(const Ptr<dd::IDDItemRef>& ref) {
-  Enter("putref_Ref");
-  Store("Ref", Own(ref, "putref_Ref"));
-}
+void ArrayElementNode::putref_Ref(const Ptr<dd::IDDItemRef>& ref) { PutRef("Ref", ref); }
 
-void ArrayElementNode::put_Description(const std::string& text) {
-  Enter("put_Description");
-  Store("Description", Variant::String(text));
-}
+void ArrayElementNode::put_Description(const std::string& text) { Put("Description", Variant::String(text)); }
 
-void ArrayElementNode::put_Help(const std::string& text) {
-  Enter("put_Help");
-  Store("Help", Variant::String(text));
-}
+void ArrayElementNode::put_Help(const std::string& text) { Put("Help", Variant::String(text)); }
 
 ItemArrayNode::ItemArrayNode(std::shared_ptr<State> s) : ItemNode(s, "IDDItemArray") {
   Preset("Elements", std::make_shared<ArrayElementListNode>(s));
 }
 
-void ItemArrayNode::put_Help(const std::string& text) {
-  Enter("put_Help");
-  Store("Help", Variant::String(text));
-}
+void ItemArrayNode::put_Help(const std::string& text) { Put("Help", Variant::String(text)); }
 
-Ptr<dd::IDDArrayElementList> ItemArrayNode::get_Elements() {
-  Enter("get_Elements");
-  return ObjectOf<dd::IDDArrayElementList>("Elements");
-}
+Ptr<dd::IDDArrayElementList> ItemArrayNode::get_Elements() { return GetRef<dd::IDDArrayElementList>("Elements"); }
 
-void ItemArrayNode::putref_Elements(const Ptr<dd::IDDArrayElementList>& list) {
-  Enter("putref_Elements");
-  Store("Elements", Own(list, "putref_Elements"));
-}
+void ItemArrayNode::putref_Elements(const Ptr<dd::IDDArrayElementList>& list) { PutRef("Elements", list); }
 
 void ItemArrayNode::putref_Ref(const Ptr<dd::IDDItemRef>& ref) { SetRef(ref); }
 
@@ -92,20 +71,13 @@ HartCollectionNode::HartCollectionNode(std::shared_ptr<State> s) : ItemNode(s, "
   Preset("Members", std::make_shared<HartCollectionMemberListNode>(s));
 }
 
-void HartCollectionNode::put_Label(const std::string& text) {
-  Enter("put_Label");
-  Store("Label", Variant::String(text));
-}
+void HartCollectionNode::put_Label(const std::string& text) { Put("Label", Variant::String(text)); }
 
 Ptr<dd::IDDHartCollectionMemberList> HartCollectionNode::get_Members() {
-  Enter("get_Members");
-  return ObjectOf<dd::IDDHartCollectionMemberList>("Members");
+  return GetRef<dd::IDDHartCollectionMemberList>("Members");
 }
 
-void HartCollectionNode::putref_Members(const Ptr<dd::IDDHartCollectionMemberList>& list) {
-  Enter("putref_Members");
-  Store("Members", Own(list, "putref_Members"));
-}
+void HartCollectionNode::putref_Members(const Ptr<dd::IDDHartCollectionMemberList>& list) { PutRef("Members", list); }
 
 void HartCollectionNode::putref_Ref(const Ptr<dd::IDDItemRef>& ref) { SetRef(ref); }
 
@@ -127,24 +99,12 @@ void HartCollectionMemberListNode::Add(const Ptr<dd::IDDHartCollectionMember>& m
   Append(Own(member, "Add"));
 }
 
-void HartCollectionMemberNode::put_Name(const std::string& name) {
-  Enter("put_Name", name);
-  Store("Name", Variant::String(name));
-}
+void HartCollectionMemberNode::put_Name(const std::string& name) { Put("Name", Variant::String(name)); }
 
-void HartCollectionMemberNode::putref_Ref(const Ptr<dd::IDDItemRef>& ref) {
-  Enter("putref_Ref");
-  Store("Ref", Own(ref, "putref_Ref"));
-}
+void HartCollectionMemberNode::putref_Ref(const Ptr<dd::IDDItemRef>& ref) { PutRef("Ref", ref); }
 
-void HartCollectionMemberNode::put_Description(const std::string& text) {
-  Enter("put_Description");
-  Store("Description", Variant::String(text));
-}
+void HartCollectionMemberNode::put_Description(const std::string& text) { Put("Description", Variant::String(text)); }
 
-void HartCollectionMemberNode::put_Help(const std::string& text) {
-  Enter("put_Help");
-  Store("Help", Variant::String(text));
-}
+void HartCollectionMemberNode::put_Help(const std::string& text) { Put("Help", Variant::String(text)); }
 
 }  // namespace refhost

@@ -2,20 +2,11 @@
 
 namespace refhost {
 
-Ptr<dd::IDDMenuItemList> MenuNode::get_Items() {
-  Enter("get_Items");
-  return ObjectOf<dd::IDDMenuItemList>("Items");
-}
+Ptr<dd::IDDMenuItemList> MenuNode::get_Items() { return GetRef<dd::IDDMenuItemList>("Items"); }
 
-void MenuNode::putref_Items(const Ptr<dd::IDDMenuItemList>& list) {
-  Enter("putref_Items");
-  Store("Items", Own(list, "putref_Items"));
-}
+void MenuNode::putref_Items(const Ptr<dd::IDDMenuItemList>& list) { PutRef("Items", list); }
 
-void MenuNode::put_Label(const std::string& text) {
-  Enter("put_Label");
-  Store("Label", Variant::String(text));
-}
+void MenuNode::put_Label(const std::string& text) { Put("Label", Variant::String(text)); }
 
 void MenuNode::putref_Ref(const Ptr<dd::IDDItemRef>& ref) { SetRef(ref); }
 
@@ -27,10 +18,7 @@ void MenuItemListNode::Add(const Ptr<dd::IDDMenuItem>& entry, std::int32_t befor
   Insert(Own(entry, "Add"), before, after, "Add");
 }
 
-void MenuItemNode::putref_Ref(const Ptr<dd::IDDItemRef>& ref) {
-  Enter("putref_Ref");
-  Store("Ref", Own(ref, "putref_Ref"));
-}
+void MenuItemNode::putref_Ref(const Ptr<dd::IDDItemRef>& ref) { PutRef("Ref", ref); }
 
 void MenuItemNode::put_Flag(std::int32_t index, bool value) {
   Enter("put_Flag", IndexArgs(index, BoolText(value)));

@@ -25,20 +25,11 @@ MethodNode::MethodNode(std::shared_ptr<State> s) : ItemNode(s, "IDDMethod") {
   Preset("ClassFlags", std::make_shared<ClassFlagsNode>(s, "IDDMethodClassFlags", 10));
 }
 
-Ptr<dd::IDDMethodClassFlags> MethodNode::get_ClassFlags() {
-  Enter("get_ClassFlags");
-  return ObjectOf<dd::IDDMethodClassFlags>("ClassFlags");
-}
+Ptr<dd::IDDMethodClassFlags> MethodNode::get_ClassFlags() { return GetRef<dd::IDDMethodClassFlags>("ClassFlags"); }
 
-void MethodNode::put_Label(const std::string& text) {
-  Enter("put_Label");
-  Store("Label", Variant::String(text));
-}
+void MethodNode::put_Label(const std::string& text) { Put("Label", Variant::String(text)); }
 
-void MethodNode::put_Help(const std::string& text) {
-  Enter("put_Help");
-  Store("Help", Variant::String(text));
-}
+void MethodNode::put_Help(const std::string& text) { Put("Help", Variant::String(text)); }
 
 bool MethodNode::get_Valid() {
   Enter("get_Valid");
@@ -342,9 +333,6 @@ std::string BuiltinsNode::GetDictionaryString(const std::string& text) {
   return PickLanguage(text, HostState().language);
 }
 
-void BuiltinsNode::putref_Locals(const Ptr<dd::IKeyedCollection>& locals) {
-  Enter("putref_Locals");
-  Store("Locals", Own(locals, "putref_Locals"));
-}
+void BuiltinsNode::putref_Locals(const Ptr<dd::IKeyedCollection>& locals) { PutRef("Locals", locals); }
 
 }  // namespace refhost

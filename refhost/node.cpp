@@ -71,6 +71,23 @@ void Node::StoreIndexed(std::string_view name, std::int32_t index, Variant value
   PropertyNamed(name).indexed[index] = Slot{std::move(value), variantTyped, false};
 }
 
+void Node::Put(std::string_view name, Variant value) {
+  // Texts can be long; the log shows the other values.
+  Enter(std::string("put_").append(name), value.Kind() == dd::VariantKind::String ? "" : value.ToString());
+  Store(name, std::move(value));
+}
+
+void Node::PutVariant(std::string_view name, const Variant& value) {
+  Enter(std::string("put_").append(name), value.ToString());
+  Store(name, value, true);
+}
+
+void Node::PutRef(std::string_view name, const Ptr<dd::HostObject>& object) {
+  const std::string member = std::string("putref_").append(name);
+  Enter(member);
+  Store(name, Own(object, member));
+}
+
 void Node::Preset(std::string_view name, Ptr<dd::HostObject> object) {
   PropertyNamed(name).scalar = Slot{Variant::Object(std::move(object)), false, true};
 }

@@ -62,6 +62,16 @@ class Node : public virtual dd::HostObject, public std::enable_shared_from_this<
   void Preset(std::string_view name, Ptr<dd::HostObject> object);
   void CheckIndex(std::string_view member, std::int32_t index, std::int32_t last) const;
 
+  // One host member each: put_Name, put_Name of a Variant member, putref_Name, get_Name of an object.
+  void Put(std::string_view name, Variant value);
+  void PutVariant(std::string_view name, const Variant& value);
+  void PutRef(std::string_view name, const Ptr<dd::HostObject>& object);
+  template <class I>
+  Ptr<I> GetRef(std::string_view name) const {
+    Enter(std::string("get_").append(name));
+    return ObjectOf<I>(name);
+  }
+
   // A typed object property: Nothing when never set or set to Nothing.
   template <class I>
   Ptr<I> ObjectOf(std::string_view name) const {

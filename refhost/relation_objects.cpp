@@ -8,44 +8,23 @@ void RefCollectionNode::Add(const Ptr<dd::IDDItemRef>& ref) {
   Append(Own(ref, "Add"));
 }
 
-Ptr<dd::IDDRefCollection> RefreshRelationNode::get_UpdateList() {
-  Enter("get_UpdateList");
-  return ObjectOf<dd::IDDRefCollection>("UpdateList");
-}
+Ptr<dd::IDDRefCollection> RefreshRelationNode::get_UpdateList() { return GetRef<dd::IDDRefCollection>("UpdateList"); }
 
-void RefreshRelationNode::putref_UpdateList(const Ptr<dd::IDDRefCollection>& list) {
-  Enter("putref_UpdateList");
-  Store("UpdateList", Own(list, "putref_UpdateList"));
-}
+void RefreshRelationNode::putref_UpdateList(const Ptr<dd::IDDRefCollection>& list) { PutRef("UpdateList", list); }
 
-Ptr<dd::IDDRefCollection> RefreshRelationNode::get_WatchList() {
-  Enter("get_WatchList");
-  return ObjectOf<dd::IDDRefCollection>("WatchList");
-}
+Ptr<dd::IDDRefCollection> RefreshRelationNode::get_WatchList() { return GetRef<dd::IDDRefCollection>("WatchList"); }
 
-void RefreshRelationNode::putref_WatchList(const Ptr<dd::IDDRefCollection>& list) {
-  Enter("putref_WatchList");
-  Store("WatchList", Own(list, "putref_WatchList"));
-}
+void RefreshRelationNode::putref_WatchList(const Ptr<dd::IDDRefCollection>& list) { PutRef("WatchList", list); }
 
 void RefreshRelationNode::putref_Ref(const Ptr<dd::IDDItemRef>& ref) { SetRef(ref); }
 
 Ptr<dd::IDDItem> RefreshRelationNode::get_AsItem() { return AsItem(); }
 
-void UnitRelationNode::putref_UnitVariable(const Ptr<dd::IDDItemRef>& ref) {
-  Enter("putref_UnitVariable");
-  Store("UnitVariable", Own(ref, "putref_UnitVariable"));
-}
+void UnitRelationNode::putref_UnitVariable(const Ptr<dd::IDDItemRef>& ref) { PutRef("UnitVariable", ref); }
 
-Ptr<dd::IDDRefCollection> UnitRelationNode::get_Dependents() {
-  Enter("get_Dependents");
-  return ObjectOf<dd::IDDRefCollection>("Dependents");
-}
+Ptr<dd::IDDRefCollection> UnitRelationNode::get_Dependents() { return GetRef<dd::IDDRefCollection>("Dependents"); }
 
-void UnitRelationNode::putref_Dependents(const Ptr<dd::IDDRefCollection>& list) {
-  Enter("putref_Dependents");
-  Store("Dependents", Own(list, "putref_Dependents"));
-}
+void UnitRelationNode::putref_Dependents(const Ptr<dd::IDDRefCollection>& list) { PutRef("Dependents", list); }
 
 void UnitRelationNode::putref_Ref(const Ptr<dd::IDDItemRef>& ref) { SetRef(ref); }
 

@@ -13,39 +13,20 @@ VariableNode::VariableNode(std::shared_ptr<State> s) : ItemNode(s, "IDDVariable"
 }
 
 Ptr<dd::IDDVariableClassFlags> VariableNode::get_ClassFlags() {
-  Enter("get_ClassFlags");
-  return ObjectOf<dd::IDDVariableClassFlags>("ClassFlags");
+  return GetRef<dd::IDDVariableClassFlags>("ClassFlags");
 }
 
-void VariableNode::put_ConstantUnit(const std::string& text) {
-  Enter("put_ConstantUnit");
-  Store("ConstantUnit", Variant::String(text));
-}
+void VariableNode::put_ConstantUnit(const std::string& text) { Put("ConstantUnit", Variant::String(text)); }
 
-void VariableNode::put_Help(const std::string& text) {
-  Enter("put_Help");
-  Store("Help", Variant::String(text));
-}
+void VariableNode::put_Help(const std::string& text) { Put("Help", Variant::String(text)); }
 
-void VariableNode::put_Label(const std::string& text) {
-  Enter("put_Label");
-  Store("Label", Variant::String(text));
-}
+void VariableNode::put_Label(const std::string& text) { Put("Label", Variant::String(text)); }
 
-void VariableNode::putref_PostEditActions(const Ptr<dd::IDDRefList>& actions) {
-  Enter("putref_PostEditActions");
-  Store("PostEditActions", Own(actions, "putref_PostEditActions"));
-}
+void VariableNode::putref_PostEditActions(const Ptr<dd::IDDRefList>& actions) { PutRef("PostEditActions", actions); }
 
-Ptr<dd::IDDVariableType> VariableNode::get_TypeInfo() {
-  Enter("get_TypeInfo");
-  return ObjectOf<dd::IDDVariableType>("TypeInfo");
-}
+Ptr<dd::IDDVariableType> VariableNode::get_TypeInfo() { return GetRef<dd::IDDVariableType>("TypeInfo"); }
 
-void VariableNode::putref_TypeInfo(const Ptr<dd::IDDVariableType>& type) {
-  Enter("putref_TypeInfo");
-  Store("TypeInfo", Own(type, "putref_TypeInfo"));
-}
+void VariableNode::putref_TypeInfo(const Ptr<dd::IDDVariableType>& type) { PutRef("TypeInfo", type); }
 
 bool VariableNode::get_Valid() {
   Enter("get_Valid");
@@ -53,10 +34,7 @@ bool VariableNode::get_Valid() {
   return slot ? slot->value.AsBoolean() : kDefaultValid;
 }
 
-void VariableNode::put_Valid(bool valid) {
-  Enter("put_Valid", BoolText(valid));
-  Store("Valid", Variant::Boolean(valid));
-}
+void VariableNode::put_Valid(bool valid) { Put("Valid", Variant::Boolean(valid)); }
 
 void VariableNode::put_Handling(std::int32_t index, bool value) {
   Enter("put_Handling", IndexArgs(index, BoolText(value)));
@@ -84,20 +62,11 @@ VariableTypeNode::VariableTypeNode(std::shared_ptr<State> s) : Node(s, "IDDVaria
   Preset("BitEnumValues", std::make_shared<ListNode>(s, "BitEnumValues"));
 }
 
-void VariableTypeNode::put_Kind(std::int32_t code) {
-  Enter("put_Kind", std::to_string(code));
-  Store("Kind", Variant::Long(code));
-}
+void VariableTypeNode::put_Kind(std::int32_t code) { Put("Kind", Variant::Long(code)); }
 
-void VariableTypeNode::put_Size(std::int16_t size) {
-  Enter("put_Size", std::to_string(size));
-  Store("Size", Variant::Integer(size));
-}
+void VariableTypeNode::put_Size(std::int16_t size) { Put("Size", Variant::Integer(size)); }
 
-void VariableTypeNode::put_NumericOption(std::int16_t option) {
-  Enter("put_NumericOption", std::to_string(option));
-  Store("NumericOption", Variant::Integer(option));
-}
+void VariableTypeNode::put_NumericOption(std::int16_t option) { Put("NumericOption", Variant::Integer(option)); }
 
 void VariableTypeNode::put_MinValue(std::int32_t index, const Variant& value) {
   Enter("put_MinValue", IndexArgs(index, value.ToString()));
@@ -111,30 +80,15 @@ void VariableTypeNode::put_MaxValue(std::int32_t index, const Variant& value) {
   StoreIndexed("MaxValue", index, value, true);
 }
 
-void VariableTypeNode::put_ScalingFactor(const Variant& factor) {
-  Enter("put_ScalingFactor", factor.ToString());
-  Store("ScalingFactor", factor, true);
-}
+void VariableTypeNode::put_ScalingFactor(const Variant& factor) { PutVariant("ScalingFactor", factor); }
 
-void VariableTypeNode::put_DisplayFormat(const std::string& format) {
-  Enter("put_DisplayFormat", format);
-  Store("DisplayFormat", Variant::String(format));
-}
+void VariableTypeNode::put_DisplayFormat(const std::string& format) { Put("DisplayFormat", Variant::String(format)); }
 
-void VariableTypeNode::put_EditFormat(const std::string& format) {
-  Enter("put_EditFormat", format);
-  Store("EditFormat", Variant::String(format));
-}
+void VariableTypeNode::put_EditFormat(const std::string& format) { Put("EditFormat", Variant::String(format)); }
 
-void VariableTypeNode::put_MaxEnumValue(std::int32_t value) {
-  Enter("put_MaxEnumValue", std::to_string(value));
-  Store("MaxEnumValue", Variant::Long(value));
-}
+void VariableTypeNode::put_MaxEnumValue(std::int32_t value) { Put("MaxEnumValue", Variant::Long(value)); }
 
-void VariableTypeNode::put_MaxBitValue(std::int32_t value) {
-  Enter("put_MaxBitValue", std::to_string(value));
-  Store("MaxBitValue", Variant::Long(value));
-}
+void VariableTypeNode::put_MaxBitValue(std::int32_t value) { Put("MaxBitValue", Variant::Long(value)); }
 
 Ptr<dd::IDDEnumValue> VariableTypeNode::EnumValue(std::int32_t value) {
   Enter("EnumValue", std::to_string(value));
@@ -169,32 +123,17 @@ void VariableTypeNode::AddBitEnumValue(std::int32_t value, const Ptr<dd::IDDBitE
   AddEntry("BitEnumValues", "AddBitEnumValue", value, entry);
 }
 
-Ptr<dd::IDDItemArray> VariableTypeNode::get_IndexedArray() {
-  Enter("get_IndexedArray");
-  return ObjectOf<dd::IDDItemArray>("IndexedArray");
-}
+Ptr<dd::IDDItemArray> VariableTypeNode::get_IndexedArray() { return GetRef<dd::IDDItemArray>("IndexedArray"); }
 
-void VariableTypeNode::putref_IndexedArray(const Ptr<dd::IDDItemArray>& array) {
-  Enter("putref_IndexedArray");
-  Store("IndexedArray", Own(array, "putref_IndexedArray"));
-}
+void VariableTypeNode::putref_IndexedArray(const Ptr<dd::IDDItemArray>& array) { PutRef("IndexedArray", array); }
 
-Ptr<dd::IDDValueList> VariableTypeNode::get_IndexValues() {
-  Enter("get_IndexValues");
-  return ObjectOf<dd::IDDValueList>("IndexValues");
-}
+Ptr<dd::IDDValueList> VariableTypeNode::get_IndexValues() { return GetRef<dd::IDDValueList>("IndexValues"); }
 
-void VariableTypeNode::putref_IndexValues(const Ptr<dd::IDDValueList>& values) {
-  Enter("putref_IndexValues");
-  Store("IndexValues", Own(values, "putref_IndexValues"));
-}
+void VariableTypeNode::putref_IndexValues(const Ptr<dd::IDDValueList>& values) { PutRef("IndexValues", values); }
 
 // ---- entries, status and classes
 
-void EnumValueNode::put_Value(std::int32_t value) {
-  Enter("put_Value", std::to_string(value));
-  Store("Value", Variant::Long(value));
-}
+void EnumValueNode::put_Value(std::int32_t value) { Put("Value", Variant::Long(value)); }
 
 std::string EnumValueNode::get_Description() {
   Enter("get_Description");
@@ -202,60 +141,31 @@ std::string EnumValueNode::get_Description() {
   return slot ? slot->value.AsString() : std::string();
 }
 
-void EnumValueNode::put_Description(const std::string& text) {
-  Enter("put_Description");
-  Store("Description", Variant::String(text));
-}
+void EnumValueNode::put_Description(const std::string& text) { Put("Description", Variant::String(text)); }
 
-void EnumValueNode::put_Help(const std::string& text) {
-  Enter("put_Help");
-  Store("Help", Variant::String(text));
-}
+void EnumValueNode::put_Help(const std::string& text) { Put("Help", Variant::String(text)); }
 
-void BitEnumValueNode::put_Value(std::int32_t mask) {
-  Enter("put_Value", std::to_string(mask));
-  Store("Value", Variant::Long(mask));
-}
+void BitEnumValueNode::put_Value(std::int32_t mask) { Put("Value", Variant::Long(mask)); }
 
-void BitEnumValueNode::put_Description(const std::string& text) {
-  Enter("put_Description");
-  Store("Description", Variant::String(text));
-}
+void BitEnumValueNode::put_Description(const std::string& text) { Put("Description", Variant::String(text)); }
 
-void BitEnumValueNode::put_Help(const std::string& text) {
-  Enter("put_Help");
-  Store("Help", Variant::String(text));
-}
+void BitEnumValueNode::put_Help(const std::string& text) { Put("Help", Variant::String(text)); }
 
 void BitEnumValueNode::putref_FunctionalClass(const Ptr<dd::IDDVariableClassFlags>& flags) {
-  Enter("putref_FunctionalClass");
-  Store("FunctionalClass", Own(flags, "putref_FunctionalClass"));
+  PutRef("FunctionalClass", flags);
 }
 
-Ptr<dd::IDDBitEnumStatus> BitEnumValueNode::get_Status() {
-  Enter("get_Status");
-  return ObjectOf<dd::IDDBitEnumStatus>("Status");
-}
+Ptr<dd::IDDBitEnumStatus> BitEnumValueNode::get_Status() { return GetRef<dd::IDDBitEnumStatus>("Status"); }
 
-void BitEnumValueNode::putref_Status(const Ptr<dd::IDDBitEnumStatus>& status) {
-  Enter("putref_Status");
-  Store("Status", Own(status, "putref_Status"));
-}
+void BitEnumValueNode::putref_Status(const Ptr<dd::IDDBitEnumStatus>& status) { PutRef("Status", status); }
 
-void BitEnumValueNode::putref_Actions(const Ptr<dd::IDDItemRef>& actions) {
-  Enter("putref_Actions");
-  Store("Actions", Own(actions, "putref_Actions"));
-}
+void BitEnumValueNode::putref_Actions(const Ptr<dd::IDDItemRef>& actions) { PutRef("Actions", actions); }
 
 Ptr<dd::IDDOutputClassList> BitEnumStatusNode::get_OutputClasses() {
-  Enter("get_OutputClasses");
-  return ObjectOf<dd::IDDOutputClassList>("OutputClasses");
+  return GetRef<dd::IDDOutputClassList>("OutputClasses");
 }
 
-void BitEnumStatusNode::putref_OutputClasses(const Ptr<dd::IDDOutputClassList>& list) {
-  Enter("putref_OutputClasses");
-  Store("OutputClasses", Own(list, "putref_OutputClasses"));
-}
+void BitEnumStatusNode::putref_OutputClasses(const Ptr<dd::IDDOutputClassList>& list) { PutRef("OutputClasses", list); }
 
 void BitEnumStatusNode::put_StatusClass(std::int32_t index, bool value) {
   Enter("put_StatusClass", IndexArgs(index, BoolText(value)));
@@ -275,10 +185,7 @@ void OutputClassNode::put_Flag(std::int32_t index, bool value) {
   StoreIndexed("Flag", index, Variant::Boolean(value));
 }
 
-void OutputClassNode::put_Kind(std::int32_t kind) {
-  Enter("put_Kind", std::to_string(kind));
-  Store("Kind", Variant::Long(kind));
-}
+void OutputClassNode::put_Kind(std::int32_t kind) { Put("Kind", Variant::Long(kind)); }
 
 void ClassFlagsNode::put_Flag(std::int32_t index, bool value) {
   Enter("put_Flag", IndexArgs(index, BoolText(value)));
