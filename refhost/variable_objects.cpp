@@ -92,11 +92,12 @@ void VariableTypeNode::put_MaxBitValue(std::int32_t value) { Put("MaxBitValue", 
 
 Ptr<dd::IDDEnumValue> VariableTypeNode::EnumValue(std::int32_t value) {
   Enter("EnumValue", std::to_string(value));
-  for (const auto& entry : std::dynamic_pointer_cast<ListNode>(Child("EnumValues"))->Nodes()) {
-    const Slot* slot = entry->Find("Value");
-    if (slot && slot->value.AsLong() == value) return std::dynamic_pointer_cast<dd::IDDEnumValue>(entry);
-  }
-  return nullptr;
+  // Entries are found by the value they were added under.
+  const auto at = std::find(enumKeys_.begin(), enumKeys_.end(), value);
+  if (at == enumKeys_.end()) return nullptr;
+  const auto& items = std::dynamic_pointer_cast<ListNode>(Child("EnumValues"))->Items();
+  return std::dynamic_pointer_cast<dd::IDDEnumValue>(
+      items[static_cast<std::size_t>(at - enumKeys_.begin())].AsObject());
 }
 
 void VariableTypeNode::AddEntry(std::string_view list, std::string_view member, std::int32_t value,

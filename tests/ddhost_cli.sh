@@ -30,7 +30,7 @@ expect 0 '"Name": "manu_mode"' '' -- describe manu_mode --json
 expect 0 '"error": null' '' -- describe manu_mode --set manu_mode=2 --set manu_format_display=1.5 --json
 expect 0 'Ref: -> hot_key \(kind 2\)' '' -- describe hot_key
 
-expect 2 '' 'ddhost: ' -- frobnicate
+expect 2 '' "unknown command 'frobnicate'" -- frobnicate
 expect 2 '' 'ddhost: ' -- items --kind 12
 expect 2 '' 'ddhost: ' -- items --kind bogus
 expect 2 '' "no item named 'Manu_mode'" -- describe Manu_mode

@@ -23,6 +23,13 @@ int main(int argc, char** argv) {
   describe->add_option("--set", settings, "a current value VAR=VALUE before the request")->allow_extra_args(false);
   describe->add_flag("--json", describeJson, "print JSON");
 
+  // CLI11 would call an unknown command an unexpected argument.
+  const std::string first = argc > 1 ? argv[1] : "";
+  if (!first.empty() && first[0] != '-' && first != "items" && first != "describe") {
+    std::cerr << "ddhost: unknown command '" << first << "' (commands: items, describe; see ddhost --help)\n";
+    return 2;
+  }
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
