@@ -52,50 +52,27 @@ Ptr<I> As(const Ptr<refhost::ItemNode>& item) {
 // Runs the computing operation that belongs to the item's kind; returns the
 // validity where the kind has one.
 std::optional<bool> Compute(Session& session, const Ptr<refhost::ItemNode>& item, const std::string& name) {
-  auto& m = session.model;
-  const auto& k = session.host.Kernel();
-  const auto& c = session.host.Model();
+  auto& model = session.model;
+  const auto run = [&](auto operation, auto obj) {
+    return (model.*operation)(session.host.Kernel(), session.host.Model(), name, obj);
+  };
   switch (static_cast<dd::ItemKind>(item->RefNode()->Kind())) {
-    case dd::ItemKind::Variable: {
-      auto obj = As<dd::IDDVariable>(item);
-      m.ComputeVarAttrs(k, c, name, obj);
-      return m.ComputeVarValidity(k, c, name, obj);
-    }
-    case dd::ItemKind::Command: {
-      auto obj = As<dd::IDDHartCommand>(item);
-      m.ComputeCmdAttrs(k, c, name, obj);
-      return std::nullopt;
-    }
-    case dd::ItemKind::Menu: {
-      auto obj = As<dd::IDDMenu>(item);
-      m.ComputeMenuAttrs(k, c, name, obj);
-      return std::nullopt;
-    }
-    case dd::ItemKind::Method: {
-      auto obj = As<dd::IDDMethod>(item);
-      m.ComputeMethodAttrs(k, c, name, obj);
-      return m.ComputeMethodValidity(k, c, name, obj);
-    }
-    case dd::ItemKind::RefreshRelation: {
-      auto obj = As<dd::IDDRefreshRelation>(item);
-      m.ComputeRefreshSpecifier(k, c, name, obj);
-      return std::nullopt;
-    }
-    case dd::ItemKind::UnitRelation: {
-      auto obj = As<dd::IDDUnitRelation>(item);
-      m.ComputeUnitSpecifier(k, c, name, obj);
-      return std::nullopt;
-    }
-    case dd::ItemKind::ItemArray: {
-      auto obj = As<dd::IDDItemArray>(item);
-      m.ComputeArrayAttrs(k, c, name, obj);
-      return std::nullopt;
-    }
-    case dd::ItemKind::Collection: {
-      auto obj = As<dd::IDDHartCollection>(item);
-      m.ComputeCollectionAttrs(k, c, name, obj);
-      return std::nullopt;
-    }
+    case dd::ItemKind::Variable:
+      run(&dd::DDDataModel::ComputeVarAttrs, As<dd::IDDVariable>(item));
+      return run(&dd::DDDataModel::ComputeVarValidity, As<dd::IDDVariable>(item));
+    case dd::ItemKind::Method:
+      run(&dd::DDDataModel::ComputeMethodAttrs, As<dd::IDDMethod>(item));
+      return run(&dd::DDDataModel::ComputeMethodValidity, As<dd::IDDMethod>(item));
+    case dd::ItemKind::Command: run(&dd::DDDataModel::ComputeCmdAttrs, As<dd::IDDHartCommand>(item)); break;
+    case dd::ItemKind::Menu: run(&dd::DDDataModel::ComputeMenuAttrs, As<dd::IDDMenu>(item)); break;
+    case dd::ItemKind::RefreshRelation:
+      run(&dd::DDDataModel::ComputeRefreshSpecifier, As<dd::IDDRefreshRelation>(item));
+      break;
+    case dd::ItemKind::UnitRelation: run(&dd::DDDataModel::ComputeUnitSpecifier, As<dd::IDDUnitRelation>(item)); break;
+    case dd::ItemKind::ItemArray: run(&dd::DDDataModel::ComputeArrayAttrs, As<dd::IDDItemArray>(item)); break;
+    case dd::ItemKind::Collection:
+      run(&dd::DDDataModel::ComputeCollectionAttrs, As<dd::IDDHartCollection>(item));
+      break;
     case dd::ItemKind::EditDisplay:
     case dd::ItemKind::WriteAsOneRelation: break;
   }
