@@ -30,6 +30,11 @@ expect 0 '"Name": "manu_mode"' '' -- describe manu_mode --json
 expect 0 '"error": null' '' -- describe manu_mode --set manu_mode=2 --set manu_format_display=1.5 --json
 expect 0 'Ref: -> hot_key \(kind 2\)' '' -- describe hot_key
 
+# Every registered item can be described.
+while read -r name; do
+  "$ddhost" describe "$name" --json >/dev/null 2>&1 || fail "describe $name failed"
+done < <("$ddhost" items | awk '{print $NF}')
+
 expect 2 '' "unknown command 'frobnicate'" -- frobnicate
 expect 2 '' 'ddhost: ' -- items --kind 12
 expect 2 '' 'ddhost: ' -- items --kind bogus
