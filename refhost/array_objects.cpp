@@ -3,7 +3,7 @@
 namespace refhost {
 
 void ArrayElementListNode::Add(const Ptr<dd::IDDArrayElement>& element, std::int32_t before, std::int32_t after) {
-  Enter("Add", Positions(before, after));
+  Enter("Add", before, after);
   if (!element) throw dd::Error(dd::hresult::kPointer, "IDDArrayElementList.Add", "no element given");
   Insert(Own(element, "Add"), before, after, "Add");
 }
@@ -14,7 +14,7 @@ std::int32_t ArrayElementListNode::get_Count() {
 }
 
 Ptr<dd::IDDArrayElement> ArrayElementListNode::Item(std::int32_t position) {
-  Enter("Item", std::to_string(position));
+  Enter("Item", position);
   const auto& items = *ListItems();
   if (position < 1 || position > static_cast<std::int32_t>(items.size())) {
     throw dd::Error(dd::hresult::kBadIndex, "IDDArrayElementList.Item",

@@ -41,7 +41,7 @@ Ptr<dd::IDDDataItemList> TransactionNode::get_Reply() { return GetRef<dd::IDDDat
 void TransactionNode::putref_Reply(const Ptr<dd::IDDDataItemList>& list) { PutRef("Reply", list); }
 
 void DataItemListNode::Add(const Ptr<dd::IDDDataItem>& item, std::int32_t before, std::int32_t after) {
-  Enter("Add", Positions(before, after));
+  Enter("Add", before, after);
   if (!item) throw dd::Error(dd::hresult::kPointer, "IDDDataItemList.Add", "no data item given");
   Insert(Own(item, "Add"), before, after, "Add");
 }

@@ -31,8 +31,4 @@ void ListNode::Insert(Variant item, std::int32_t before, std::int32_t after, std
   }
 }
 
-std::string Positions(std::int32_t before, std::int32_t after) {
-  return std::to_string(before) + ", " + std::to_string(after);
-}
-
 }  // namespace refhost

@@ -27,6 +27,4 @@ class ListNode : public Node {
   std::vector<Variant> items_;
 };
 
-std::string Positions(std::int32_t before, std::int32_t after);
-
 }  // namespace refhost

@@ -13,7 +13,7 @@ void MenuNode::putref_Ref(const Ptr<dd::IDDItemRef>& ref) { SetRef(ref); }
 Ptr<dd::IDDItem> MenuNode::get_AsItem() { return AsItem(); }
 
 void MenuItemListNode::Add(const Ptr<dd::IDDMenuItem>& entry, std::int32_t before, std::int32_t after) {
-  Enter("Add", Positions(before, after));
+  Enter("Add", before, after);
   if (!entry) throw dd::Error(dd::hresult::kPointer, "IDDMenuItemList.Add", "no menu entry given");
   Insert(Own(entry, "Add"), before, after, "Add");
 }
@@ -21,7 +21,7 @@ void MenuItemListNode::Add(const Ptr<dd::IDDMenuItem>& entry, std::int32_t befor
 void MenuItemNode::putref_Ref(const Ptr<dd::IDDItemRef>& ref) { PutRef("Ref", ref); }
 
 void MenuItemNode::put_Flag(std::int32_t index, bool value) {
-  Enter("put_Flag", IndexArgs(index, BoolText(value)));
+  Enter("put_Flag", index, value);
   CheckIndex("Flag", index, 1);
   StoreIndexed("Flag", index, Variant::Boolean(value));
 }

@@ -44,7 +44,7 @@ Ptr<dd::IDDItem> MethodNode::get_AsItem() { return AsItem(); }
 // ---- IDDLocalCharArray
 
 void LocalCharArrayNode::put_Size(std::int32_t size) {
-  Enter("put_Size", std::to_string(size));
+  Enter("put_Size", size);
   if (size < 0 || size > 65535) {
     throw dd::Error(dd::hresult::kInvalidArg, "IDDLocalCharArray.Size",
                     "size " + std::to_string(size) + " is outside 0 to 65535");
@@ -69,7 +69,7 @@ void LocalCharArrayNode::put_Text(const std::string& text) {
 }
 
 std::uint8_t LocalCharArrayNode::get_Item(std::int32_t index) {
-  Enter("get_Item", std::to_string(index));
+  Enter("get_Item", index);
   CheckIndex("Item", index, static_cast<std::int32_t>(bytes_.size()) - 1);
   return static_cast<std::uint8_t>(bytes_[static_cast<std::size_t>(index)]);
 }
@@ -185,11 +185,11 @@ std::vector<Ptr<dd::IDDItemRef>> BuiltinsNode::get_AbortMethods() {
   return refs;
 }
 
-#define DD_HANDLING(Member, Property)                                       \
-  void BuiltinsNode::Member(std::int32_t mask, std::int32_t handling) {     \
-    Enter(#Member, std::to_string(mask) + ", " + std::to_string(handling)); \
-    Store(Property "Mask", Variant::Long(mask));                            \
-    Store(Property "Handling", Variant::Long(handling));                    \
+#define DD_HANDLING(Member, Property)                                   \
+  void BuiltinsNode::Member(std::int32_t mask, std::int32_t handling) { \
+    Enter(#Member, mask, handling);                                     \
+    Store(Property "Mask", Variant::Long(mask));                        \
+    Store(Property "Handling", Variant::Long(handling));                \
   }
 DD_HANDLING(SetCommStatusHandling, "CommStatus")
 DD_HANDLING(SetDeviceStatusHandling, "DeviceStatus")
@@ -199,7 +199,7 @@ DD_HANDLING(SetXmtrDeviceStatusHandling, "XmtrDeviceStatus")
 
 #define DD_HANDLING(Member, Property)                    \
   void BuiltinsNode::Member(std::int32_t handling) {     \
-    Enter(#Member, std::to_string(handling));            \
+    Enter(#Member, handling);                            \
     Store(Property "Handling", Variant::Long(handling)); \
   }
 DD_HANDLING(SetResponseCodeHandling, "ResponseCode")
@@ -231,22 +231,22 @@ bool BuiltinsNode::AssignFloat(const std::string& variableName, float value) {
 }
 
 bool BuiltinsNode::AssignInt(const std::string& variableName, std::int32_t value) {
-  Enter("AssignInt", variableName + ", " + std::to_string(value));
+  Enter("AssignInt", variableName, value);
   return Assign(variableName, Variant::Long(value));
 }
 
 bool BuiltinsNode::AssignLong(const std::string& variableName, std::int32_t value) {
-  Enter("AssignLong", variableName + ", " + std::to_string(value));
+  Enter("AssignLong", variableName, value);
   return Assign(variableName, Variant::Long(value));
 }
 
 void BuiltinsNode::Delay(std::int32_t seconds, const std::string& prompt, dd::VariableIds ids) {
-  Enter("Delay", std::to_string(seconds));
+  Enter("Delay", seconds);
   Say("[" + std::to_string(seconds) + " s] " + Shown(prompt, ids));
 }
 
 void BuiltinsNode::DisplayResponseStatus(std::int32_t command, std::int32_t responseCode) {
-  Enter("DisplayResponseStatus", std::to_string(command) + ", " + std::to_string(responseCode));
+  Enter("DisplayResponseStatus", command, responseCode);
   Say("Command " + std::to_string(command) + " answered with response code " + std::to_string(responseCode));
 }
 
@@ -305,18 +305,18 @@ std::int32_t BuiltinsNode::Exchange(std::int32_t command, std::int32_t transacti
 }
 
 std::int32_t BuiltinsNode::Send(std::int32_t command, const Ptr<dd::IDDLocalCharArray>& status) {
-  Enter("Send", std::to_string(command));
+  Enter("Send", command);
   return Exchange(command, -1, status);
 }
 
 std::int32_t BuiltinsNode::SendCommandTrans(std::int32_t command, std::int32_t transaction) {
-  Enter("SendCommandTrans", std::to_string(command) + ", " + std::to_string(transaction));
+  Enter("SendCommandTrans", command, transaction);
   return Exchange(command, transaction, nullptr);
 }
 
 std::int32_t BuiltinsNode::SendTrans(std::int32_t command, std::int32_t transaction,
                                      const Ptr<dd::IDDLocalCharArray>& status) {
-  Enter("SendTrans", std::to_string(command) + ", " + std::to_string(transaction));
+  Enter("SendTrans", command, transaction);
   return Exchange(command, transaction, status);
 }
 

@@ -24,7 +24,7 @@ Ptr<ItemRefNode> DefinedRef(const Ptr<dd::IDDItemRef>& ref, const std::string& w
 // ---- IDDItemRef
 
 void ItemRefNode::Define(const std::string& name, std::int32_t kind) {
-  Enter("Define", "\"" + name + "\", " + std::to_string(kind));
+  Enter("Define", Quoted{name}, kind);
   if (!dd::IsItemKindCode(kind)) {
     Fail(dd::hresult::kInvalidArg, "IDDItemRef.Define", "item kind " + std::to_string(kind) + " does not exist");
   }
@@ -105,6 +105,8 @@ void ItemListNode::Add(const Ptr<dd::IDDItem>& item) {
   auto node = std::dynamic_pointer_cast<ItemNode>(item);
   if (!node) Fail(dd::hresult::kInvalidArg, "IDDItemList.Add", "not an item of this host");
   if (!node->RefNode()) Fail(dd::hresult::kInvalidArg, "IDDItemList.Add", "the item carries no reference");
+  const auto ref = node->RefNode();
+  live_[{ref->Kind(), ref->Name()}] = node;
   Append(Variant::Object(node));
 }
 
@@ -114,13 +116,8 @@ Ptr<dd::IDDItem> ItemListNode::Item(const Ptr<dd::IDDItemRef>& ref) {
 }
 
 Ptr<ItemNode> ItemListNode::Find(std::string_view name, std::int32_t kind) const {
-  const auto& items = *ListItems();
-  for (auto it = items.rbegin(); it != items.rend(); ++it) {
-    auto node = std::dynamic_pointer_cast<ItemNode>(it->AsObject());
-    const auto ref = node->RefNode();
-    if (ref->Kind() == kind && ref->Name() == name) return node;
-  }
-  return nullptr;
+  const auto it = live_.find(std::pair<std::int32_t, std::string>{kind, std::string(name)});
+  return it == live_.end() ? nullptr : it->second;
 }
 
 Ptr<ItemNode> ItemListNode::Find(const Ptr<dd::IDDItemRef>& ref, std::string_view member) const {
@@ -137,7 +134,7 @@ std::vector<Ptr<ItemNode>> ItemListNode::All() const {
 // ---- IDDRefList
 
 void RefListNode::Add(const Ptr<dd::IDDItemRef>& ref, std::int32_t before, std::int32_t after) {
-  Enter("Add", Positions(before, after));
+  Enter("Add", before, after);
   Insert(Variant::Object(DefinedRef(ref, "IDDRefList.Add")), before, after, "Add");
 }
 
@@ -168,7 +165,7 @@ Ptr<dd::IDDDiagnostics> ComponentModelNode::get_Diagnostics() {
 }
 
 Ptr<dd::IDDBuiltins> ComponentModelNode::GetBuiltins(const Ptr<dd::HostObject>&, const std::string& methodName) {
-  Enter("GetBuiltins", "\"" + methodName + "\"");
+  Enter("GetBuiltins", Quoted{methodName});
   return std::make_shared<BuiltinsNode>(SharedState(), methodName);
 }
 
@@ -203,7 +200,7 @@ Ptr<dd::IDDMethod> KernelNode::GetMethod(const Ptr<dd::IDDItemRef>& ref) {
 }
 
 Ptr<dd::IDDItem> KernelNode::GetArrayElement(const Ptr<dd::IDDItemArray>& array, const Variant& index) {
-  Enter("GetArrayElement", index.ToString());
+  Enter("GetArrayElement", index);
   auto node = std::dynamic_pointer_cast<ItemArrayNode>(array);
   if (!node) Fail(dd::hresult::kPointer, "IDDKernel.GetArrayElement", "no item array of this host given");
   const auto ref = node->ElementRef(index);
@@ -212,7 +209,7 @@ Ptr<dd::IDDItem> KernelNode::GetArrayElement(const Ptr<dd::IDDItemArray>& array,
 
 Ptr<dd::IDDItem> KernelNode::GetCollectionMember(const Ptr<dd::IDDHartCollection>& collection,
                                                  const Variant& memberName) {
-  Enter("GetCollectionMember", memberName.ToString());
+  Enter("GetCollectionMember", memberName);
   auto node = std::dynamic_pointer_cast<HartCollectionNode>(collection);
   if (!node) Fail(dd::hresult::kPointer, "IDDKernel.GetCollectionMember", "no collection of this host given");
   if (memberName.Kind() != dd::VariantKind::String) {

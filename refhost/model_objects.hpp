@@ -2,6 +2,7 @@
 // diagnostics sink, the component model and the kernel.
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 
@@ -54,6 +55,10 @@ class ItemListNode : public ListNode, public dd::IDDItemList {
   Ptr<ItemNode> Find(const Ptr<dd::IDDItemRef>& ref, std::string_view member) const;
   // Every registered item in registration order.
   std::vector<Ptr<ItemNode>> All() const;
+
+ private:
+  // The live item per (kind, name), so that the kernel's look-ups do not scan the list.
+  std::map<std::pair<std::int32_t, std::string>, Ptr<ItemNode>, std::less<>> live_;
 };
 
 class RefListNode : public ListNode, public dd::IDDRefList {

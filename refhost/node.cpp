@@ -49,12 +49,6 @@ bool Node::HasContent() const {
   return false;
 }
 
-void Node::Enter(std::string_view member, std::string_view arguments) const { EnterAs(interface_, member, arguments); }
-
-void Node::EnterAs(std::string_view interfaceName, std::string_view member, std::string_view arguments) const {
-  HostCall(*state_, interfaceName, member, arguments);
-}
-
 Node::Property& Node::PropertyNamed(std::string_view name) {
   for (auto& p : properties_) {
     if (p.name == name) return p;
@@ -73,19 +67,23 @@ void Node::StoreIndexed(std::string_view name, std::int32_t index, Variant value
 
 void Node::Put(std::string_view name, Variant value) {
   // Texts can be long; the log shows the other values.
-  Enter(std::string("put_").append(name), value.Kind() == dd::VariantKind::String ? "" : value.ToString());
+  if (value.Kind() == dd::VariantKind::String) {
+    Enter(Member("put_", name));
+  } else {
+    Enter(Member("put_", name), value);
+  }
   Store(name, std::move(value));
 }
 
 void Node::PutVariant(std::string_view name, const Variant& value) {
-  Enter(std::string("put_").append(name), value.ToString());
+  Enter(Member("put_", name), value);
   Store(name, value, true);
 }
 
 void Node::PutRef(std::string_view name, const Ptr<dd::HostObject>& object) {
-  const std::string member = std::string("putref_").append(name);
+  const Member member("putref_", name);
   Enter(member);
-  Store(name, Own(object, member));
+  Store(name, Own(object, member.Full()));
 }
 
 void Node::Preset(std::string_view name, Ptr<dd::HostObject> object) {
@@ -107,24 +105,20 @@ Variant Node::Own(const Ptr<dd::HostObject>& object, std::string_view member) co
   return Variant::Object(object);
 }
 
-void HostCall(State& s, std::string_view interfaceName, std::string_view member, std::string_view arguments) {
+void HostCall(State& s, std::string_view interfaceName, const Member& member, std::string_view arguments) {
   ++s.calls;
   if (s.logging) {
     std::string line;
-    line.append(interfaceName).append(".").append(member);
+    line.append(interfaceName).append(".").append(member.prefix).append(member.name);
     if (!arguments.empty()) line.append("(").append(arguments).append(")");
     s.log.push_back(std::move(line));
   }
   if (s.failAt != 0 && s.calls == s.failAt) {
-    throw dd::Error(dd::hresult::kFail, std::string(interfaceName) + "." + std::string(member),
+    throw dd::Error(dd::hresult::kFail, std::string(interfaceName) + "." + member.Full(),
                     "injected failure at host call " + std::to_string(s.calls));
   }
 }
 
 Ptr<Node> AsNode(const Ptr<dd::HostObject>& object) { return std::dynamic_pointer_cast<Node>(object); }
-
-std::string BoolText(bool value) { return value ? "True" : "False"; }
-
-std::string IndexArgs(std::int32_t index, const std::string& value) { return std::to_string(index) + ", " + value; }
 
 }  // namespace refhost

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "host/variant.hpp"
@@ -19,6 +20,43 @@ namespace refhost {
 
 using dd::Ptr;
 using dd::Variant;
+
+// A host member's name, as a prefix and a name ("put_" "Label"), so that a
+// member name is built only when the log or an error needs it.
+struct Member {
+  // A plain name converts, so that Enter("Add") reads as it is.
+  Member(std::string_view name) : prefix(), name(name) {}
+  Member(const char* name) : prefix(), name(name) {}
+  Member(std::string_view prefix, std::string_view name) : prefix(prefix), name(name) {}
+  std::string Full() const { return std::string(prefix).append(name); }
+  std::string_view prefix;
+  std::string_view name;
+};
+
+// An argument the call log shows in double quotes.
+struct Quoted {
+  std::string_view text;
+};
+
+// One argument as the call log shows it: True/False, numbers, Variants, texts.
+template <class T>
+void AppendArg(std::string& out, const T& value) {
+  if constexpr (std::is_same_v<T, bool>) {
+    out += value ? "True" : "False";
+  } else if constexpr (std::is_integral_v<T>) {
+    out += std::to_string(value);
+  } else if constexpr (std::is_same_v<T, Variant>) {
+    out += value.ToString();
+  } else if constexpr (std::is_same_v<T, Quoted>) {
+    out.append("\"").append(value.text).append("\"");
+  } else {
+    out += std::string_view(value);
+  }
+}
+
+struct State;
+// Every host call of the component counts here: the call log and the failure seam.
+void HostCall(State& state, std::string_view interfaceName, const Member& member, std::string_view arguments);
 
 class Node : public virtual dd::HostObject, public std::enable_shared_from_this<Node> {
  public:
@@ -53,9 +91,21 @@ class Node : public virtual dd::HostObject, public std::enable_shared_from_this<
   const std::shared_ptr<State>& SharedState() const { return state_; }
 
  protected:
-  // Every host call of the component passes here first.
-  void Enter(std::string_view member, std::string_view arguments = {}) const;
-  void EnterAs(std::string_view interfaceName, std::string_view member, std::string_view arguments = {}) const;
+  // Every host call of the component passes here first. The arguments are
+  // formatted only while the call log is on.
+  template <class... Args>
+  void Enter(const Member& member, const Args&... args) const {
+    EnterAs(interface_, member, args...);
+  }
+  template <class... Args>
+  void EnterAs(std::string_view interfaceName, const Member& member, const Args&... args) const {
+    std::string shown;
+    if (state_->logging) {
+      bool first = true;
+      ((shown += first ? "" : ", ", AppendArg(shown, args), first = false), ...);
+    }
+    HostCall(*state_, interfaceName, member, shown);
+  }
 
   void Store(std::string_view name, Variant value, bool variantTyped = false);
   void StoreIndexed(std::string_view name, std::int32_t index, Variant value, bool variantTyped = false);
@@ -68,7 +118,7 @@ class Node : public virtual dd::HostObject, public std::enable_shared_from_this<
   void PutRef(std::string_view name, const Ptr<dd::HostObject>& object);
   template <class I>
   Ptr<I> GetRef(std::string_view name) const {
-    Enter(std::string("get_").append(name));
+    Enter(Member("get_", name));
     return ObjectOf<I>(name);
   }
 
@@ -93,14 +143,7 @@ class Node : public virtual dd::HostObject, public std::enable_shared_from_this<
   std::vector<Property> properties_;
 };
 
-// Every host call of the component counts here: the call log and the failure seam.
-void HostCall(State& state, std::string_view interfaceName, std::string_view member, std::string_view arguments);
-
 // A node of this host behind a port pointer, or Nothing.
 Ptr<Node> AsNode(const Ptr<dd::HostObject>& object);
-
-std::string BoolText(bool value);
-// "3, True": the arguments of an indexed write, as the call log shows them.
-std::string IndexArgs(std::int32_t index, const std::string& value);
 
 }  // namespace refhost

@@ -37,7 +37,7 @@ bool VariableNode::get_Valid() {
 void VariableNode::put_Valid(bool valid) { Put("Valid", Variant::Boolean(valid)); }
 
 void VariableNode::put_Handling(std::int32_t index, bool value) {
-  Enter("put_Handling", IndexArgs(index, BoolText(value)));
+  Enter("put_Handling", index, value);
   CheckIndex("Handling", index, 1);
   StoreIndexed("Handling", index, Variant::Boolean(value));
 }
@@ -69,13 +69,13 @@ void VariableTypeNode::put_Size(std::int16_t size) { Put("Size", Variant::Intege
 void VariableTypeNode::put_NumericOption(std::int16_t option) { Put("NumericOption", Variant::Integer(option)); }
 
 void VariableTypeNode::put_MinValue(std::int32_t index, const Variant& value) {
-  Enter("put_MinValue", IndexArgs(index, value.ToString()));
+  Enter("put_MinValue", index, value);
   CheckIndex("MinValue", index, 15);
   StoreIndexed("MinValue", index, value, true);
 }
 
 void VariableTypeNode::put_MaxValue(std::int32_t index, const Variant& value) {
-  Enter("put_MaxValue", IndexArgs(index, value.ToString()));
+  Enter("put_MaxValue", index, value);
   CheckIndex("MaxValue", index, 15);
   StoreIndexed("MaxValue", index, value, true);
 }
@@ -91,7 +91,7 @@ void VariableTypeNode::put_MaxEnumValue(std::int32_t value) { Put("MaxEnumValue"
 void VariableTypeNode::put_MaxBitValue(std::int32_t value) { Put("MaxBitValue", Variant::Long(value)); }
 
 Ptr<dd::IDDEnumValue> VariableTypeNode::EnumValue(std::int32_t value) {
-  Enter("EnumValue", std::to_string(value));
+  Enter("EnumValue", value);
   // Entries are found by the value they were added under.
   const auto at = std::find(enumKeys_.begin(), enumKeys_.end(), value);
   if (at == enumKeys_.end()) return nullptr;
@@ -102,7 +102,7 @@ Ptr<dd::IDDEnumValue> VariableTypeNode::EnumValue(std::int32_t value) {
 
 void VariableTypeNode::AddEntry(std::string_view list, std::string_view member, std::int32_t value,
                                 const Ptr<dd::HostObject>& entry) {
-  Enter(member, std::to_string(value));
+  Enter(member, value);
   if (!entry) throw dd::Error(dd::hresult::kPointer, "IDDVariableType." + std::string(member), "no entry given");
   Variant held = Own(entry, member);
   auto& keys = list == "EnumValues" ? enumKeys_ : bitKeys_;
@@ -169,7 +169,7 @@ Ptr<dd::IDDOutputClassList> BitEnumStatusNode::get_OutputClasses() {
 void BitEnumStatusNode::putref_OutputClasses(const Ptr<dd::IDDOutputClassList>& list) { PutRef("OutputClasses", list); }
 
 void BitEnumStatusNode::put_StatusClass(std::int32_t index, bool value) {
-  Enter("put_StatusClass", IndexArgs(index, BoolText(value)));
+  Enter("put_StatusClass", index, value);
   CheckIndex("StatusClass", index, 15);
   StoreIndexed("StatusClass", index, Variant::Boolean(value));
 }
@@ -181,7 +181,7 @@ void OutputClassListNode::Add(const Ptr<dd::IDDOutputClass>& outputClass) {
 }
 
 void OutputClassNode::put_Flag(std::int32_t index, bool value) {
-  Enter("put_Flag", IndexArgs(index, BoolText(value)));
+  Enter("put_Flag", index, value);
   CheckIndex("Flag", index, 1);
   StoreIndexed("Flag", index, Variant::Boolean(value));
 }
@@ -189,13 +189,13 @@ void OutputClassNode::put_Flag(std::int32_t index, bool value) {
 void OutputClassNode::put_Kind(std::int32_t kind) { Put("Kind", Variant::Long(kind)); }
 
 void ClassFlagsNode::put_Flag(std::int32_t index, bool value) {
-  Enter("put_Flag", IndexArgs(index, BoolText(value)));
+  Enter("put_Flag", index, value);
   CheckIndex("Flag", index, last_);
   StoreIndexed("Flag", index, Variant::Boolean(value));
 }
 
 void ValueListNode::Add(const Variant& value) {
-  Enter("Add", value.ToString());
+  Enter("Add", value);
   Append(value);
 }
 

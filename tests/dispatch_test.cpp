@@ -20,47 +20,31 @@ struct Operation {
   std::function<void(Loaded&, const std::string&, const Ptr<dd::HostObject>&)> run;
 };
 
-template <class I, class Fn>
-auto Op(Fn fn) {
-  return [fn](Loaded& l, const std::string& name, const Ptr<dd::HostObject>& obj) {
+// Runs one computing operation and checks that it hands back the object it got.
+template <class I>
+auto Op(Ptr<I> (dd::DDDataModel::*operation)(const dd::DDDataModel::Kernel&, const dd::DDDataModel::Model&,
+                                             const std::string&, Ptr<I>&)) {
+  return [operation](Loaded& l, const std::string& name, const Ptr<dd::HostObject>& obj) {
     auto typed = std::dynamic_pointer_cast<I>(obj);
     const auto before = typed;
-    fn(l, name, typed);
+    EXPECT_EQ((l.model.*operation)(l.host.Kernel(), l.host.Model(), name, typed), before);
     EXPECT_EQ(typed, before) << "the dispatcher must hand back the object it was given";
   };
 }
 
 std::vector<Operation> Operations() {
+  using dd::DDDataModel;
   using dd::ItemKind;
   return {
-      {"ComputeVarAttrs", ItemKind::Variable, Op<dd::IDDVariable>([](Loaded& l, auto& n, auto& o) {
-         EXPECT_EQ(l.model.ComputeVarAttrs(l.host.Kernel(), l.host.Model(), n, o), o);
-       })},
-      {"ComputeVarType", ItemKind::Variable, Op<dd::IDDVariable>([](Loaded& l, auto& n, auto& o) {
-         EXPECT_EQ(l.model.ComputeVarType(l.host.Kernel(), l.host.Model(), n, o), o);
-       })},
-      {"ComputeCmdAttrs", ItemKind::Command, Op<dd::IDDHartCommand>([](Loaded& l, auto& n, auto& o) {
-         EXPECT_EQ(l.model.ComputeCmdAttrs(l.host.Kernel(), l.host.Model(), n, o), o);
-       })},
-      {"ComputeMenuAttrs", ItemKind::Menu, Op<dd::IDDMenu>([](Loaded& l, auto& n, auto& o) {
-         EXPECT_EQ(l.model.ComputeMenuAttrs(l.host.Kernel(), l.host.Model(), n, o), o);
-       })},
-      {"ComputeMethodAttrs", ItemKind::Method, Op<dd::IDDMethod>([](Loaded& l, auto& n, auto& o) {
-         EXPECT_EQ(l.model.ComputeMethodAttrs(l.host.Kernel(), l.host.Model(), n, o), o);
-       })},
-      {"ComputeRefreshSpecifier", ItemKind::RefreshRelation,
-       Op<dd::IDDRefreshRelation>([](Loaded& l, auto& n, auto& o) {
-         EXPECT_EQ(l.model.ComputeRefreshSpecifier(l.host.Kernel(), l.host.Model(), n, o), o);
-       })},
-      {"ComputeUnitSpecifier", ItemKind::UnitRelation, Op<dd::IDDUnitRelation>([](Loaded& l, auto& n, auto& o) {
-         EXPECT_EQ(l.model.ComputeUnitSpecifier(l.host.Kernel(), l.host.Model(), n, o), o);
-       })},
-      {"ComputeArrayAttrs", ItemKind::ItemArray, Op<dd::IDDItemArray>([](Loaded& l, auto& n, auto& o) {
-         EXPECT_EQ(l.model.ComputeArrayAttrs(l.host.Kernel(), l.host.Model(), n, o), o);
-       })},
-      {"ComputeCollectionAttrs", ItemKind::Collection, Op<dd::IDDHartCollection>([](Loaded& l, auto& n, auto& o) {
-         EXPECT_EQ(l.model.ComputeCollectionAttrs(l.host.Kernel(), l.host.Model(), n, o), o);
-       })},
+      {"ComputeVarAttrs", ItemKind::Variable, Op(&DDDataModel::ComputeVarAttrs)},
+      {"ComputeVarType", ItemKind::Variable, Op(&DDDataModel::ComputeVarType)},
+      {"ComputeCmdAttrs", ItemKind::Command, Op(&DDDataModel::ComputeCmdAttrs)},
+      {"ComputeMenuAttrs", ItemKind::Menu, Op(&DDDataModel::ComputeMenuAttrs)},
+      {"ComputeMethodAttrs", ItemKind::Method, Op(&DDDataModel::ComputeMethodAttrs)},
+      {"ComputeRefreshSpecifier", ItemKind::RefreshRelation, Op(&DDDataModel::ComputeRefreshSpecifier)},
+      {"ComputeUnitSpecifier", ItemKind::UnitRelation, Op(&DDDataModel::ComputeUnitSpecifier)},
+      {"ComputeArrayAttrs", ItemKind::ItemArray, Op(&DDDataModel::ComputeArrayAttrs)},
+      {"ComputeCollectionAttrs", ItemKind::Collection, Op(&DDDataModel::ComputeCollectionAttrs)},
   };
 }
 
