@@ -1,10 +1,22 @@
 #include "catalog/variables/procedures.hpp"
 
+#include "catalog/variables/engine.hpp"
+#include "catalog/variables/rows.hpp"
+#include "catalog/variables/validity.hpp"
+
 namespace dd::catalog::variables {
 
-// The variable catalog is not filled yet: every registered variable is answered,
-// with nothing written.
-void ComputeAttrs(std::size_t, const Request&, IDDVariable&) {}
-void ComputeValidity(std::size_t, const Request&, IDDVariable&) {}
+void ComputeAttrs(std::size_t item, const Request& request, IDDVariable& variable) {
+  const auto* row = kRowOf[item];
+  if (row) {
+    FillVariable(*row, kValidityOf[item], request, variable);
+  } else if (const auto* when = kValidityOf[item]) {
+    WriteValidity(*when, Values(request), variable);
+  }
+}
+
+void ComputeValidity(std::size_t item, const Request& request, IDDVariable& variable) {
+  if (const auto* when = kValidityOf[item]) WriteValidity(*when, Values(request), variable);
+}
 
 }  // namespace dd::catalog::variables

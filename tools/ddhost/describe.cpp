@@ -85,6 +85,7 @@ int Describe(Session& session, const std::string& name, const std::vector<std::s
   const auto item = session.host.FindItem(name);
   if (!item) throw UsageError{"no item named '" + name + "' is registered (see 'ddhost items')"};
   for (const auto& setting : settings) ApplySetting(session, setting);
+  session.Connect();
 
   const auto kind = item->RefNode()->Kind();
   const auto firstMessage = session.host.Diagnostics().size();

@@ -1,6 +1,7 @@
 // One loaded component: the reference host with every item registered.
 #pragma once
 
+#include "catalog/registration/item_names.hpp"
 #include "refhost/host.hpp"
 #include "shell/dd_data_model.hpp"
 
@@ -11,6 +12,16 @@ struct Session {
   dd::DDDataModel model{host};
 
   Session() { host.InitAll(model); }
+
+  // What a host does on connect, with the values it holds: every variable's
+  // attributes once, so that enumerations copying a code table's texts find the
+  // table filled.
+  void Connect() {
+    for (auto name : dd::catalog::kVariableNames) {
+      auto variable = std::dynamic_pointer_cast<dd::IDDVariable>(host.FindItem(name));
+      model.ComputeVarAttrs(host.Kernel(), host.Model(), std::string(name), variable);
+    }
+  }
 };
 
 }  // namespace ddhost

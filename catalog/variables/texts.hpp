@@ -1,0 +1,30 @@
+// Texts that several variables share; each lives here once.
+#pragma once
+
+#include <string_view>
+
+namespace dd::catalog::variables::texts {
+
+// The common codes of the HART tables.
+inline constexpr std::string_view kNotUsed = "Not used|fr|Non utilisé|de|Nicht verwendet|kt|siyousinai";
+inline constexpr std::string_view kNone = "None|fr|Néant|de|Kein|kt|nasi";
+inline constexpr std::string_view kUnknown = "Unknown|fr|Inconnu|de|Unbekannt|kt|mikakuninn";
+inline constexpr std::string_view kSpecial = "Spcl|fr|Spécial|de|Sonder|kt|supesyaru";
+
+inline constexpr std::string_view kHigh = "Hi|fr|Haut|de|Hoch";
+inline constexpr std::string_view kLow = "Lo|fr|Bas|de|Tief";
+inline constexpr std::string_view kLinear = "Linear|fr|Linéaire|de|Linear|kt|rinia";
+inline constexpr std::string_view kSquareRoot = "Sq root|fr|Racine carrée|de|Radiziert|kt|sukuwhea ru-to";
+inline constexpr std::string_view kOff = "Off|fr|Arrêt|de|Aus|kt|.b.Off.e.";
+inline constexpr std::string_view kOn = "On|fr|Marche|de|Ein|kt|.b.On.e.";
+inline constexpr std::string_view kBell202Current =
+    "Bell 202 current|fr|Courant Bell 202|de|Bell 202 Strom|kt|.b.Bell 202 .e.dennryuu";
+inline constexpr std::string_view kPercent = "%|kt|%";
+inline constexpr std::string_view kPpm = "ppm|de|ppm|kt|.b.ppm.e.";
+inline constexpr std::string_view kMilliSiemensPerCm = "mS/cm|kt|.b.mS/cm.e.";
+inline constexpr std::string_view kMicroSiemensPerCm = "uS/cm|kt|.b.uS/cm.e.";
+
+// The label every unit field of the primary variable shares.
+inline constexpr std::string_view kPvUnitLabel = "PV unit|fr|Unité VP|de|PV phys.Einheit|kt|.b.PV .e.tanni";
+
+}  // namespace dd::catalog::variables::texts

@@ -1,0 +1,32 @@
+// Current values of other variables, read through the host's kernel. Nothing is
+// cached: every read resolves the variable again, so a condition always sees
+// what the host holds at that moment.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "catalog/request.hpp"
+#include "host/variant.hpp"
+
+namespace dd::catalog::variables {
+
+class Values {
+ public:
+  explicit Values(const Request& request) : request_(request) {}
+
+  // The variable's current value; a variable the kernel cannot find is an error.
+  Variant Read(std::string_view name) const;
+  // Numeric comparison; a value still empty compares as 0.
+  bool Equals(std::string_view name, std::int32_t constant) const { return Read(name).EqualsInteger(constant); }
+  // The value as a number (empty as 0); a text or object is a type-mismatch error.
+  double Number(std::string_view name) const;
+
+  const Request& Req() const { return request_; }
+
+ private:
+  const Request& request_;
+};
+
+}  // namespace dd::catalog::variables
