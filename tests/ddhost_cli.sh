@@ -29,6 +29,13 @@ expect 0 '"name": "__KOPA__InterfaceVersion"' '' -- items --json
 expect 0 '"Name": "manu_mode"' '' -- describe manu_mode --json
 expect 0 '"error": null' '' -- describe manu_mode --set manu_mode=2 --set manu_format_display=1.5 --json
 expect 0 'Ref: -> hot_key \(kind 2\)' '' -- describe hot_key
+[ "$("$ddhost" describe device_status --json | grep -c '"OutputClasses"')" -eq 8 ] ||
+  fail "describe device_status does not show eight bits with their classes"
+[ "$("$ddhost" describe private_label_distributor --json | grep -c '"Value"')" -eq 79 ] ||
+  fail "describe private_label_distributor does not show 79 entries"
+expect 0 '"Description": "Tarnwick"' '' -- describe private_label_distributor --json
+expect 0 '"valid": false' '' -- describe manu_relay_PID_Kp --set manu_relay_number=0 --set manu_relay_function=3 --json
+expect 0 '"valid": true' '' -- describe manu_relay_PID_Kp --set manu_relay_number=2 --set manu_relay_function=3 --json
 
 # Every registered item can be described.
 while read -r name; do

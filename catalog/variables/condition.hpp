@@ -82,4 +82,20 @@ struct V {
   }
 };
 
+// A selection: the variable's value tested against each case in turn, every test
+// reading the value anew; `otherwise` when no case matches.
+template <class T>
+struct Case {
+  std::int16_t value;
+  T outcome;
+};
+
+template <class T, std::size_t N>
+T Select(const Values& values, std::string_view variable, const Case<T> (&cases)[N], T otherwise) {
+  for (const auto& c : cases) {
+    if (values.Equals(variable, c.value)) return c.outcome;
+  }
+  return otherwise;
+}
+
 }  // namespace dd::catalog::variables
