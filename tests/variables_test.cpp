@@ -281,6 +281,21 @@ TEST(VariableAttributes, AFailedTableLookupEndsTheRequestAndKeepsWhatWasWritten)
   EXPECT_FALSE(object.at("TypeInfo").contains("EnumValues"));
 }
 
+TEST(VariableAttributes, AnUnregisteredTableEndsTheRequestWithAnError) {
+  static constexpr std::int32_t kValues[] = {0, 1};
+  constexpr v::VariableRow kRow{.name = "write_protect",
+                                .label = "Write protect",
+                                .classes = v::Classes({8}),
+                                .type = v::Copied("no_such_table", kValues, 1)};
+  Loaded l;
+  auto variable = l.Obj<dd::IDDVariable>("write_protect");
+  const auto error = ddtest::ExpectError(dd::hresult::kPointer, [&] {
+    v::FillVariable(kRow, nullptr, {l.host.Kernel(), l.host.Model(), l.host}, *variable);
+  });
+  EXPECT_NE(error.Message().find("no_such_table"), std::string::npos);
+  EXPECT_EQ(Rendered(l, "write_protect").at("Label"), "Write protect");
+}
+
 // The engine on rows of its own: every attribute that follows current values.
 void Entries(const v::Values& values, v::EntrySink& out) {
   const bool many = values.Equals("manu_mode", 1);
