@@ -26,11 +26,13 @@ inline constexpr std::span<const VariableRow> kRowFiles[] = {
 // Null where a variable has no row yet: its request writes nothing.
 inline constexpr auto kRowOf = [] {
   std::array<const VariableRow*, kVariableNames.size()> of{};
+  std::array<bool, kVariableNames.size()> taken{};
   for (auto rows : kRowFiles) {
     for (const auto& row : rows) {
       const auto item = kVariableIndex.Find(row.name);
       if (!item) throw "a variable row names an unknown variable";
-      if (of[*item]) throw "a variable has two rows";
+      if (taken[*item]) throw "a variable has two rows";
+      taken[*item] = true;
       of[*item] = &row;
     }
   }

@@ -3,7 +3,6 @@
 // this table; a variable in no group has no condition and keeps the host's Valid.
 #pragma once
 
-#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <string_view>
@@ -100,9 +99,9 @@ inline constexpr ValidityGroup kValidity[] = {
 };
 // clang-format on
 
-// Each variable's condition by registration position; null where it has none.
-inline constexpr auto kValidityOf = [] {
-  std::array<const Condition*, kVariableNames.size()> of{};
+// Calls fn(position, group) for every variable a group names.
+template <class Fn>
+constexpr void ForEachGoverned(Fn fn) {
   for (const auto& group : kValidity) {
     for (auto rest = group.variables; !rest.empty();) {
       const auto blank = rest.find(' ');
@@ -110,14 +109,29 @@ inline constexpr auto kValidityOf = [] {
       rest = blank == std::string_view::npos ? std::string_view{} : rest.substr(blank + 1);
       const auto item = kVariableIndex.Find(name);
       if (!item) throw "a validity group names an unknown variable";
-      if (of[*item]) throw "a variable is in two validity groups";
-      of[*item] = &group.when;
+      fn(*item, group);
     }
   }
+}
+
+// Each variable's condition by registration position; null where it has none.
+inline constexpr auto kValidityOf = [] {
+  std::array<const Condition*, kVariableNames.size()> of{};
+  ForEachGoverned([&](std::size_t item, const ValidityGroup& group) { of[item] = &group.when; });
   return of;
 }();
 
-static_assert(std::count_if(kValidityOf.begin(), kValidityOf.end(), [](auto* c) { return c != nullptr; }) == 94,
-              "93 conditional variables and one that is always valid");
+static_assert(
+    [] {
+      std::array<bool, kVariableNames.size()> governed{};
+      std::size_t count = 0;
+      ForEachGoverned([&](std::size_t item, const ValidityGroup&) {
+        if (governed[item]) throw "a variable is in two validity groups";
+        governed[item] = true;
+        ++count;
+      });
+      return count;
+    }() == 94,
+    "93 conditional variables and one that is always valid");
 
 }  // namespace dd::catalog::variables
