@@ -26,7 +26,7 @@ class Values {
   const Request& Req() const { return request_; }
 
  private:
-  const Request& request_;
+  Request request_;  // a copy: it only holds references to what the host handed in
 };
 
 }  // namespace dd::catalog::variables
