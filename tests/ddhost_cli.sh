@@ -37,10 +37,14 @@ expect 0 '"Description": "Tarnwick"' '' -- describe private_label_distributor --
 expect 0 '"valid": false' '' -- describe manu_relay_PID_Kp --set manu_relay_number=0 --set manu_relay_function=3 --json
 expect 0 '"valid": true' '' -- describe manu_relay_PID_Kp --set manu_relay_number=2 --set manu_relay_function=3 --json
 
-# Every registered item can be described.
-while read -r name; do
-  "$ddhost" describe "$name" --json >/dev/null 2>&1 || fail "describe $name failed"
-done < <("$ddhost" items | awk '{print $NF}')
+# Every registered item can be described, one after another in one session.
+all=/tmp/ddhost_cli_all.$$
+mapfile -t names < <("$ddhost" items | awk '{print $NF}')
+"$ddhost" describe "${names[@]}" --json >"$all" 2>&1 ||
+  fail "describing every item: $(grep -c '^    "error": {' "$all") requests failed"
+[ "$(grep -c '^    "name": ' "$all")" -eq 380 ] || fail "describing every item does not answer 380 items"
+rm -f "$all"
+expect 0 '^\[$' '' -- describe tag date --json
 
 expect 2 '' "unknown command 'frobnicate'" -- frobnicate
 expect 2 '' 'ddhost: ' -- items --kind 12

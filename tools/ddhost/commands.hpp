@@ -16,6 +16,8 @@ struct UsageError {
 
 int Overview(Session& session);
 int Items(Session& session, const std::optional<std::string>& kind, bool json);
-int Describe(Session& session, const std::string& name, const std::vector<std::string>& settings, bool json);
+// Fills each named item in turn, in one session, after the --set values.
+int Describe(Session& session, const std::vector<std::string>& names, const std::vector<std::string>& settings,
+             bool json);
 
 }  // namespace ddhost

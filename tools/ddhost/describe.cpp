@@ -79,14 +79,8 @@ std::optional<bool> Compute(Session& session, const Ptr<refhost::ItemNode>& item
   return std::nullopt;
 }
 
-}  // namespace
-
-int Describe(Session& session, const std::string& name, const std::vector<std::string>& settings, bool json) {
-  const auto item = session.host.FindItem(name);
-  if (!item) throw UsageError{"no item named '" + name + "' is registered (see 'ddhost items')"};
-  for (const auto& setting : settings) ApplySetting(session, setting);
-  session.Connect();
-
+// Fills one item and renders it with what the request reported.
+Json DescribeOne(Session& session, const Ptr<refhost::ItemNode>& item, const std::string& name) {
   const auto kind = item->RefNode()->Kind();
   const auto firstMessage = session.host.Diagnostics().size();
   std::optional<bool> valid;
@@ -109,23 +103,56 @@ int Describe(Session& session, const std::string& name, const std::vector<std::s
   for (auto i = firstMessage; i < messages.size(); ++i) diagnostics.push_back(messages[i]);
   out["diagnostics"] = std::move(diagnostics);
   out["error"] = error;
+  return out;
+}
 
-  if (json) {
-    std::cout << out.dump(2, ' ', false, Json::error_handler_t::replace) << "\n";
-  } else {
-    std::cout << name << " (" << dd::KindName(static_cast<dd::ItemKind>(kind)) << ", kind " << kind << ")\n";
-    PrintTree(std::cout, out["object"], 2);
-    if (out["object"].empty()) std::cout << "  (nothing written)\n";
-    if (out.contains("valid"))
-      std::cout << "valid: " << (out["valid"].is_null() ? "-" : valid.value() ? "True" : "False") << "\n";
-    std::cout << "diagnostics:" << (out["diagnostics"].empty() ? " none" : "") << "\n";
-    for (const auto& message : out["diagnostics"]) std::cout << "  " << message.get<std::string>() << "\n";
-    if (!error.is_null()) {
-      std::cout << "error: " << error["code"].get<std::string>() << " " << error["source"].get<std::string>() << ": "
-                << error["message"].get<std::string>() << "\n";
+void PrintText(const Json& out) {
+  const auto kind = out["kind"].get<std::int32_t>();
+  std::cout << out["name"].get<std::string>() << " (" << dd::KindName(static_cast<dd::ItemKind>(kind)) << ", kind "
+            << kind << ")\n";
+  PrintTree(std::cout, out["object"], 2);
+  if (out["object"].empty()) std::cout << "  (nothing written)\n";
+  if (out.contains("valid")) {
+    std::cout << "valid: " << (out["valid"].is_null() ? "-" : out["valid"].get<bool>() ? "True" : "False") << "\n";
+  }
+  std::cout << "diagnostics:" << (out["diagnostics"].empty() ? " none" : "") << "\n";
+  for (const auto& message : out["diagnostics"]) std::cout << "  " << message.get<std::string>() << "\n";
+  const auto& error = out["error"];
+  if (!error.is_null()) {
+    std::cout << "error: " << error["code"].get<std::string>() << " " << error["source"].get<std::string>() << ": "
+              << error["message"].get<std::string>() << "\n";
+  }
+}
+
+}  // namespace
+
+int Describe(Session& session, const std::vector<std::string>& names, const std::vector<std::string>& settings,
+             bool json) {
+  std::vector<Ptr<refhost::ItemNode>> items;
+  for (const auto& name : names) {
+    items.push_back(session.host.FindItem(name));
+    if (!items.back()) throw UsageError{"no item named '" + name + "' is registered (see 'ddhost items')"};
+  }
+  for (const auto& setting : settings) ApplySetting(session, setting);
+  session.Connect();
+
+  Json all = Json::array();
+  bool failed = false;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    auto out = DescribeOne(session, items[i], names[i]);
+    failed = failed || !out["error"].is_null();
+    if (json) {
+      all.push_back(std::move(out));
+    } else {
+      PrintText(out);
     }
   }
-  return error.is_null() ? 0 : 1;
+  if (json) {
+    // One name prints its object; several print an array in the order given.
+    const auto& shown = names.size() == 1 ? all[0] : all;
+    std::cout << shown.dump(2, ' ', false, Json::error_handler_t::replace) << "\n";
+  }
+  return failed ? 1 : 0;
 }
 
 }  // namespace ddhost

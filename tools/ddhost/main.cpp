@@ -15,11 +15,11 @@ int main(int argc, char** argv) {
   items->add_option("--kind", kind, "only items of this kind (code 0-9 or a word such as variable)");
   items->add_flag("--json", itemsJson, "print a JSON array of {name, kind}");
 
-  auto* describe = app.add_subcommand("describe", "fill one item and print what the component wrote");
-  std::string name;
+  auto* describe = app.add_subcommand("describe", "fill items and print what the component wrote");
+  std::vector<std::string> names;
   std::vector<std::string> settings;
   bool describeJson = false;
-  describe->add_option("NAME", name, "the item's name")->required();
+  describe->add_option("NAME", names, "the items' names (several print a JSON array with --json)")->required();
   describe->add_option("--set", settings, "a current value VAR=VALUE before the request")->allow_extra_args(false);
   describe->add_flag("--json", describeJson, "print JSON");
 
@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
   try {
     ddhost::Session session;
     if (*items) return ddhost::Items(session, kind, itemsJson);
-    if (*describe) return ddhost::Describe(session, name, settings, describeJson);
+    if (*describe) return ddhost::Describe(session, names, settings, describeJson);
     return ddhost::Overview(session);
   } catch (const ddhost::UsageError& e) {
     std::cerr << "ddhost: " << e.message << "\n";
