@@ -27,6 +27,9 @@ struct Loaded {
     return object;
   }
 
+  // What a host does before it asks for items that resolve through arrays.
+  void FillArrays() { host.FillArraysAndCollections(model); }
+
   // Starts the call log afresh.
   void Log() {
     host.HostState().logging = true;

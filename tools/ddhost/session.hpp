@@ -1,4 +1,5 @@
-// One loaded component: the reference host with every item registered.
+// One loaded component: the reference host with every item registered and the
+// item arrays and collections filled.
 #pragma once
 
 #include "refhost/host.hpp"
@@ -10,7 +11,10 @@ struct Session {
   refhost::RefHost host;
   dd::DDDataModel model{host};
 
-  Session() { host.InitAll(model); }
+  Session() {
+    host.InitAll(model);
+    host.FillArraysAndCollections(model);
+  }
 };
 
 }  // namespace ddhost
