@@ -30,6 +30,17 @@ expect 0 '"Name": "manu_mode"' '' -- describe manu_mode --json
 expect 0 '"error": null' '' -- describe manu_mode --set manu_mode=2 --set manu_format_display=1.5 --json
 expect 0 'Ref: -> hot_key \(kind 2\)' '' -- describe hot_key
 
+# Arrays and collections are filled after registration, so commands resolve through them.
+out=$("$ddhost" describe read_member_of_variable_array --set variable_array_main_index=2 --json)
+# The command's number and its 13 transactions' numbers.
+[ "$(grep -c '"Number": ' <<<"$out")" -eq 14 ] || fail "command 144 lacks its 13 transactions"
+# The last two references of transaction 1 (its reply's unit and value).
+last2=$(sed '/"Number": 2,/q' <<<"$out" | grep -o '"Name": "[^"]*"' | tail -2 | tr '\n' ' ')
+[ "$last2" = '"Name": "unit_none" "Name": "manu_mode" ' ] ||
+  fail "command 144 transaction 1 does not follow variable_array_main_index: $last2"
+expect 0 'Ref: -> meas_value_units \(kind 0\)' '' -- describe read_pv
+expect 0 'diagnostics: none' '' -- describe read_pv
+
 # Every registered item can be described.
 while read -r name; do
   "$ddhost" describe "$name" --json >/dev/null 2>&1 || fail "describe $name failed"
