@@ -53,7 +53,8 @@ inline constexpr std::array<Field, 2> kReply = {
     Dynamic(1, "DIGITAL_UNITS", {kUniv5, 668, 94}),
     Dynamic(1, "DIGITAL_VALUE", {kUniv5, 668, 132}),
 };
-inline constexpr std::array kResponseCodes = {kNoSpecificError, kDeviceSpecificError, kUpdateFailed, kAccessRestricted};
+inline constexpr std::array kResponseCodes = {kNoSpecificError, kDeviceSpecificError, kUpdateFailed,
+    kAccessRestricted};
 }  // namespace read_pv
 
 namespace read_pv_current_and_percent_range {
@@ -61,7 +62,8 @@ inline constexpr std::array<Field, 2> kReply = {
     Dynamic(1, "ANALOG_VALUE", {kUniv5, 694, 94}),
     Dynamic(1, "PERCENT_RANGE", {kUniv5, 694, 131}),
 };
-inline constexpr std::array kResponseCodes = {kNoSpecificError, kDeviceSpecificError, kUpdateFailed, kAccessRestricted};
+inline constexpr std::array kResponseCodes = {kNoSpecificError, kDeviceSpecificError, kUpdateFailed,
+    kAccessRestricted};
 }  // namespace read_pv_current_and_percent_range
 
 namespace read_dynamic_variables_and_pv_current {
@@ -72,7 +74,8 @@ inline constexpr std::array<Field, 5> kReply = {
     Dynamic(2, "DIGITAL_UNITS", {kDeviceSource, 214, 64}),
     Dynamic(2, "DIGITAL_VALUE", {kDeviceSource, 214, 102}),
 };
-inline constexpr std::array kResponseCodes = {kNoSpecificError, kDeviceSpecificError, kUpdateFailed, kAccessRestricted};
+inline constexpr std::array kResponseCodes = {kNoSpecificError, kDeviceSpecificError, kUpdateFailed,
+    kAccessRestricted};
 }  // namespace read_dynamic_variables_and_pv_current
 
 namespace write_polling_address {
@@ -82,7 +85,8 @@ inline constexpr std::array<Field, 1> kRequest = {
 inline constexpr std::array<Field, 1> kReply = {
     Var("polling_address"),
 };
-inline constexpr std::array kResponseCodes = {kNoSpecificError, kInvalidSelection, kTooFewDataBytes, kDeviceSpecificError, kWriteProtected, kAccessRestricted};
+inline constexpr std::array kResponseCodes = {kNoSpecificError, kInvalidSelection, kTooFewDataBytes,
+    kDeviceSpecificError, kWriteProtected, kAccessRestricted};
 }  // namespace write_polling_address
 
 namespace read_unique_identifier_with_tag {
@@ -102,7 +106,8 @@ inline constexpr std::array<Field, 11> kReply = {
     Var("device_flags"),
     Var("device_id"),
 };
-inline constexpr std::array kResponseCodes = {kNoSpecificError, kTooFewDataBytes, kDeviceSpecificError, kAccessRestricted};
+inline constexpr std::array kResponseCodes = {kNoSpecificError, kTooFewDataBytes, kDeviceSpecificError,
+    kAccessRestricted};
 }  // namespace read_unique_identifier_with_tag
 
 namespace read_message {
@@ -160,7 +165,8 @@ inline constexpr std::array<Field, 1> kRequest = {
 inline constexpr std::array<Field, 1> kReply = {
     Var("message"),
 };
-inline constexpr std::array kResponseCodes = {kNoSpecificError, kTooFewDataBytes, kDeviceSpecificError, kWriteProtected, kAccessRestricted};
+inline constexpr std::array kResponseCodes = {kNoSpecificError, kTooFewDataBytes, kDeviceSpecificError,
+    kWriteProtected, kAccessRestricted};
 }  // namespace write_message
 
 namespace write_tag_descriptor_date {
@@ -174,7 +180,8 @@ inline constexpr std::array<Field, 3> kReply = {
     Var("descriptor"),
     Var("date"),
 };
-inline constexpr std::array kResponseCodes = {kNoSpecificError, kTooFewDataBytes, kDeviceSpecificError, kWriteProtected, kAccessRestricted};
+inline constexpr std::array kResponseCodes = {kNoSpecificError, kTooFewDataBytes, kDeviceSpecificError,
+    kWriteProtected, kAccessRestricted};
 }  // namespace write_tag_descriptor_date
 
 namespace write_final_assembly_number {
@@ -184,7 +191,8 @@ inline constexpr std::array<Field, 1> kRequest = {
 inline constexpr std::array<Field, 1> kReply = {
     Var("final_assembly_number"),
 };
-inline constexpr std::array kResponseCodes = {kNoSpecificError, kTooFewDataBytes, kDeviceSpecificError, kWriteProtected, kAccessRestricted};
+inline constexpr std::array kResponseCodes = {kNoSpecificError, kTooFewDataBytes, kDeviceSpecificError,
+    kWriteProtected, kAccessRestricted};
 }  // namespace write_final_assembly_number
 
 namespace write_pv_damping_value {
@@ -194,7 +202,8 @@ inline constexpr std::array<Field, 1> kRequest = {
 inline constexpr std::array<Field, 1> kReply = {
     Dynamic(1, "DAMPING_VALUE", {kCommon7, 135, 78}),
 };
-inline constexpr std::array kResponseCodes = {kNoSpecificError, kValueTooHigh, kValueTooLow, kTooFewDataBytes, kDeviceSpecificError, kWriteProtected, kSetToNearestValue, kAccessRestricted};
+inline constexpr std::array kResponseCodes = {kNoSpecificError, kValueTooHigh, kValueTooLow, kTooFewDataBytes,
+    kDeviceSpecificError, kWriteProtected, kSetToNearestValue, kAccessRestricted};
 }  // namespace write_pv_damping_value
 
 namespace write_pv_range_values {
@@ -208,11 +217,14 @@ inline constexpr std::array<Field, 3> kReply = {
     Dynamic(1, "UPPER_RANGE_VALUE", {kCommon7, 168, 90}),
     Dynamic(1, "LOWER_RANGE_VALUE", {kCommon7, 168, 132}),
 };
-inline constexpr std::array kResponseCodes = {kNoSpecificError, kInvalidSelection, kTooFewDataBytes, kDeviceSpecificError, kWriteProtected, kLowerRangeTooHigh, kLowerRangeTooLow, kUpperRangeTooHigh, kUpperRangeTooLow, kRangeOutOfLimits, kSpanTooSmall, kAccessRestricted};
+inline constexpr std::array kResponseCodes = {kNoSpecificError, kInvalidSelection, kTooFewDataBytes,
+    kDeviceSpecificError, kWriteProtected, kLowerRangeTooHigh, kLowerRangeTooLow, kUpperRangeTooHigh,
+    kUpperRangeTooLow, kRangeOutOfLimits, kSpanTooSmall, kAccessRestricted};
 }  // namespace write_pv_range_values
 
 namespace reset_configuration_change_flag {
-inline constexpr std::array kResponseCodes = {kNoSpecificError, kDeviceSpecificError, kWriteProtected, kAccessRestricted};
+inline constexpr std::array kResponseCodes = {kNoSpecificError, kDeviceSpecificError, kWriteProtected,
+    kAccessRestricted};
 }  // namespace reset_configuration_change_flag
 
 namespace enter_exit_fixed_pv_current_mode {
@@ -222,7 +234,8 @@ inline constexpr std::array<Field, 1> kRequest = {
 inline constexpr std::array<Field, 1> kReply = {
     Dynamic(1, "ANALOG_VALUE", {kCommon7, 335, 78}),
 };
-inline constexpr std::array kResponseCodes = {kNoSpecificError, kValueTooHigh, kValueTooLow, kTooFewDataBytes, kDeviceSpecificError, kWriteProtected, kInMultidropMode, kAccessRestricted};
+inline constexpr std::array kResponseCodes = {kNoSpecificError, kValueTooHigh, kValueTooLow, kTooFewDataBytes,
+    kDeviceSpecificError, kWriteProtected, kInMultidropMode, kAccessRestricted};
 }  // namespace enter_exit_fixed_pv_current_mode
 
 namespace perform_master_reset {
@@ -236,7 +249,8 @@ inline constexpr std::array<Field, 1> kRequest = {
 inline constexpr std::array<Field, 1> kReply = {
     Dynamic(1, "DIGITAL_UNITS", {kCommon7, 445, 78}),
 };
-inline constexpr std::array kResponseCodes = {kNoSpecificError, kInvalidSelection, kTooFewDataBytes, kDeviceSpecificError, kWriteProtected, kAccessRestricted};
+inline constexpr std::array kResponseCodes = {kNoSpecificError, kInvalidSelection, kTooFewDataBytes,
+    kDeviceSpecificError, kWriteProtected, kAccessRestricted};
 }  // namespace write_pv_units
 
 namespace read_additional_transmitter_status {
@@ -246,7 +260,8 @@ inline constexpr std::array<Field, 4> kReply = {
     Var("xmtr_specific_status_2"),
     Var("xmtr_specific_status_3"),
 };
-inline constexpr std::array kResponseCodes = {kNoSpecificError, kDeviceSpecificError, kUpdateInProgress, kAccessRestricted};
+inline constexpr std::array kResponseCodes = {kNoSpecificError, kDeviceSpecificError, kUpdateInProgress,
+    kAccessRestricted};
 }  // namespace read_additional_transmitter_status
 
 namespace write_number_of_response_preambles {
@@ -256,7 +271,8 @@ inline constexpr std::array<Field, 1> kRequest = {
 inline constexpr std::array<Field, 1> kReply = {
     Var("response_preambles"),
 };
-inline constexpr std::array kResponseCodes = {kNoSpecificError, kValueTooHigh, kValueTooLow, kTooFewDataBytes, kDeviceSpecificError, kWriteProtected, kAccessRestricted};
+inline constexpr std::array kResponseCodes = {kNoSpecificError, kValueTooHigh, kValueTooLow, kTooFewDataBytes,
+    kDeviceSpecificError, kWriteProtected, kAccessRestricted};
 }  // namespace write_number_of_response_preambles
 
 namespace write_burst_command_number {
@@ -266,7 +282,8 @@ inline constexpr std::array<Field, 1> kRequest = {
 inline constexpr std::array<Field, 1> kReply = {
     Var("burst_command_number"),
 };
-inline constexpr std::array kResponseCodes = {kNoSpecificError, kInvalidSelection, kTooFewDataBytes, kDeviceSpecificError, kWriteProtected, kAccessRestricted};
+inline constexpr std::array kResponseCodes = {kNoSpecificError, kInvalidSelection, kTooFewDataBytes,
+    kDeviceSpecificError, kWriteProtected, kAccessRestricted};
 }  // namespace write_burst_command_number
 
 namespace burst_mode_control {
@@ -276,15 +293,18 @@ inline constexpr std::array<Field, 1> kRequest = {
 inline constexpr std::array<Field, 1> kReply = {
     Var("burst_mode_select"),
 };
-inline constexpr std::array kResponseCodes = {kNoSpecificError, kInvalidSelection, kTooFewDataBytes, kDeviceSpecificError, kWriteProtected, kAccessRestricted};
+inline constexpr std::array kResponseCodes = {kNoSpecificError, kInvalidSelection, kTooFewDataBytes,
+    kDeviceSpecificError, kWriteProtected, kAccessRestricted};
 }  // namespace burst_mode_control
 
 namespace read_member_of_variable_array {
-inline constexpr std::array kResponseCodes = {kNoSpecificError, kOptionNotAvailable, kTooFewDataBytes, kWriteProtectedReadable};
+inline constexpr std::array kResponseCodes = {kNoSpecificError, kOptionNotAvailable, kTooFewDataBytes,
+    kWriteProtectedReadable};
 }  // namespace read_member_of_variable_array
 
 namespace write_member_of_variable_array {
-inline constexpr std::array kResponseCodes = {kNoSpecificError, kInvalidSelection, kValueTooHigh, kValueTooLow, kTooFewDataBytes, kInvalidValueSelection, kWriteProtected, kSetToNearestValue, kAccessRestricted};
+inline constexpr std::array kResponseCodes = {kNoSpecificError, kInvalidSelection, kValueTooHigh, kValueTooLow,
+    kTooFewDataBytes, kInvalidValueSelection, kWriteProtected, kSetToNearestValue, kAccessRestricted};
 }  // namespace write_member_of_variable_array
 
 }  // namespace command

@@ -19,29 +19,45 @@ constexpr std::array kReplyHeader = {Var("response_code"), Var("device_status")}
 
 static_assert(InRegistrationOrder(kCommands, kCommandNames));
 
-constexpr bool NamesRegisteredItems(std::span<const Field> fields) {
+// Every name is a registered item of the kind the field needs, and every field
+// resolved during the call knows its place in the source.
+constexpr bool WellFormed(std::span<const Field> fields) {
   for (const auto& field : fields) {
-    if (field.form == Form::Variable && !kVariableIndex.Find(field.name)) return false;
-    if (field.form == Form::ArrayElement && (!kItemArrayIndex.Find(field.name) || !kVariableIndex.Find(field.index)))
-      return false;
+    switch (field.form) {
+      case Form::Constant: break;
+      case Form::Variable:
+        if (!kVariableIndex.Find(field.name)) return false;
+        break;
+      case Form::DynamicMember:
+        if (field.at.file.empty()) return false;
+        break;
+      case Form::ArrayElement:
+        if (!kItemArrayIndex.Find(field.name) || !kVariableIndex.Find(field.index) || field.at.file.empty())
+          return false;
+        break;
+    }
   }
   return true;
 }
 
 static_assert([] {
   for (const auto& command : kCommands) {
-    if (!NamesRegisteredItems(command.request) || !NamesRegisteredItems(command.reply)) return false;
+    if (!WellFormed(command.request) || !WellFormed(command.reply)) return false;
     for (std::size_t i = 1; i < command.responseCodes.size(); ++i) {
       if (command.responseCodes[i - 1].code >= command.responseCodes[i].code) return false;
     }
   }
   for (const auto& t : kArrayTransactions) {
-    if (t.unitArray.empty() == t.unitVariable.empty()) return false;  // the unit is one or the other
-    if (!t.unitArray.empty() && !kItemArrayIndex.Find(t.unitArray)) return false;
-    if (!t.unitVariable.empty() && !kVariableIndex.Find(t.unitVariable)) return false;
+    // The unit is an element, with a place in the source, or a plain variable, without.
+    const bool unitIsElement = !t.unitArray.empty();
+    if (unitIsElement == !t.unitVariable.empty()) return false;
+    for (const auto& sites : {t.readReply, t.writeRequest, t.writeReply}) {
+      if ((sites.unit.line != 0) != unitIsElement || sites.value.line == 0) return false;
+    }
+    if (unitIsElement ? !kItemArrayIndex.Find(t.unitArray) : !kVariableIndex.Find(t.unitVariable)) return false;
     if (!kVariableIndex.Find(t.index) || !kItemArrayIndex.Find(t.valueArray)) return false;
   }
-  return NamesRegisteredItems(kReplyHeader);
+  return WellFormed(kReplyHeader);
 }());
 
 void AddTransaction(const Request& request, IDDHartCommand& command, std::int32_t number,
