@@ -4,18 +4,23 @@
 
 namespace dd::catalog {
 
-Ptr<IDDItemArray> LiveItemArray(const Request& request, std::string_view name) {
-  const std::string source(name);
+Ptr<IDDItem> LiveArrayItem(const Request& request, std::string_view name) {
   const auto array = request.Kernel().GetItemArray(NewRef(request.objects, name, ItemKind::ItemArray));
-  const auto item = Need(array, source, "the live item array").get_AsItem();
-  auto view = Need(item, source, "AsItem").get_AsItemArray();
-  Need(view, source, "AsItem.AsItemArray");
+  auto item = Need(array, std::string(name), "the live item array").get_AsItem();
+  Need(item, std::string(name), "AsItem");
+  return item;
+}
+
+Ptr<IDDItemArray> ItemArrayView(const Ptr<IDDItem>& item, std::string_view name) {
+  auto view = Need(item, std::string(name), "AsItem").get_AsItemArray();
+  Need(view, std::string(name), "AsItem.AsItemArray");
   return view;
 }
 
 Ptr<IDDItemRef> ResolveDynamicMember(const Request& request, std::int16_t element, std::string_view member,
                                      const SourcePosition& at, const AcceptedKinds& kinds) {
-  const auto array = LiveItemArray(request, "dynamic_variables");
+  constexpr std::string_view kArray = "dynamic_variables";
+  const auto array = ItemArrayView(LiveArrayItem(request, kArray), kArray);
   const auto found = request.Kernel().GetArrayElement(array, Variant::Integer(element));
   Ptr<IDDItem> target;
   if (!found) {
@@ -28,7 +33,7 @@ Ptr<IDDItemRef> ResolveDynamicMember(const Request& request, std::int16_t elemen
     return nullptr;
   }
   auto ref = target->get_Ref();
-  if (!kinds.accepts(Need(ref, "dynamic_variables", "the reference of the member found").get_Kind())) {
+  if (!kinds.accepts(Need(ref, kArray, "the reference of the member found").get_Kind())) {
     Report(request, at, kinds.otherwise);
     return nullptr;
   }

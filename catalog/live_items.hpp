@@ -11,10 +11,11 @@
 
 namespace dd::catalog {
 
-// The live array's item-array view (array.AsItem.AsItemArray), as the kernel's
-// element look-up takes it. The arrays are this component's own: a host that
-// cannot supply one fails the call.
-Ptr<IDDItemArray> LiveItemArray(const Request& request, std::string_view name);
+// A live item array of this component as a registered item (array.AsItem), and
+// that item's item-array view, as the kernel's element look-up takes it. The
+// arrays are this component's own: a host that cannot supply one fails the call.
+Ptr<IDDItem> LiveArrayItem(const Request& request, std::string_view name);
+Ptr<IDDItemArray> ItemArrayView(const Ptr<IDDItem>& item, std::string_view name);
 
 struct AcceptedKinds {
   bool (*accepts)(std::int32_t kind);

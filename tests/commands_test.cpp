@@ -76,6 +76,56 @@ TEST(Commands, Command0ReplyInFrameOrderWithMasksAndTheConstant) {
   EXPECT_TRUE(l.host.Diagnostics().empty());
 }
 
+// The host calls of one command, in order: number and operation, the transaction
+// with both lists set before any item, items built last field first (the kind
+// first, a member resolved through the kernel), then the new response-code list.
+TEST(Commands, ACommandIsBuiltInTheHostsOrder) {
+  Loaded l;
+  l.FillArrays();
+  auto command = l.Obj<dd::IDDHartCommand>("read_pv");
+  l.Log();
+  l.model.ComputeCmdAttrs(l.host.Kernel(), l.host.Model(), "read_pv", command);
+  const std::vector<std::string> resolve = {
+      "Host.Create(IDDDataItem)", "IDDDataItem.put_DataKind(1)",
+      "Host.Create(IDDItemRef)",  "IDDItemRef.Define(\"dynamic_variables\", 8)",
+      "IDDKernel.GetItemArray",   "IDDItemArray.get_AsItem",
+      "IDDItem.get_AsItemArray",  "IDDKernel.GetArrayElement(1)",
+      "IDDItem.get_AsCollection",
+  };
+  const std::vector<std::string> finish = {"IDDItem.get_Ref",          "IDDItemRef.get_Kind",
+                                           "IDDDataItem.putref_Ref",   "IDDDataItem.put_Mask(0)",
+                                           "IDDTransaction.get_Reply", "IDDDataItemList.Add(1, 0)"};
+  const auto plain = [](const char* name) {
+    return std::vector<std::string>{"Host.Create(IDDDataItem)", "IDDDataItem.put_DataKind(1)",
+                                    "Host.Create(IDDItemRef)",  std::string("IDDItemRef.Define(\"") + name + "\", 0)",
+                                    "IDDDataItem.putref_Ref",   "IDDDataItem.put_Mask(0)",
+                                    "IDDTransaction.get_Reply", "IDDDataItemList.Add(1, 0)"};
+  };
+  std::vector<std::string> expected = {"IDDHartCommand.put_Number(1)", "IDDHartCommand.put_Operation(0)",
+                                       "Host.Create(IDDTransaction)",  "IDDTransaction.put_Number(0)",
+                                       "Host.Create(IDDDataItemList)", "IDDTransaction.putref_Request",
+                                       "Host.Create(IDDDataItemList)", "IDDTransaction.putref_Reply"};
+  for (const char* member : {"DIGITAL_VALUE", "DIGITAL_UNITS"}) {
+    expected.insert(expected.end(), resolve.begin(), resolve.end());
+    expected.push_back(std::string("IDDKernel.GetCollectionMember(\"") + member + "\")");
+    expected.insert(expected.end(), finish.begin(), finish.end());
+  }
+  for (const char* name : {"device_status", "response_code"}) {
+    const auto calls = plain(name);
+    expected.insert(expected.end(), calls.begin(), calls.end());
+  }
+  expected.insert(expected.end(),
+                  {"IDDHartCommand.get_Transactions", "IDDTransactionList.Add", "Host.Create(IDDResponseCodeList)",
+                   "IDDHartCommand.putref_ResponseCodes", "Host.Create(IDDResponseCode)", "IDDResponseCode.put_Code(0)",
+                   "IDDResponseCode.put_Type(0)", "IDDResponseCode.put_Description", "IDDResponseCode.put_Help",
+                   "IDDHartCommand.get_ResponseCodes", "IDDResponseCodeList.Add"});
+  ASSERT_GT(l.Calls().size(), expected.size());
+  EXPECT_EQ(
+      std::vector<std::string>(l.Calls().begin(), l.Calls().begin() + static_cast<std::ptrdiff_t>(expected.size())),
+      expected);
+  EXPECT_EQ(l.Calls().size(), expected.size() + 3 * 7);  // three more response codes
+}
+
 TEST(Commands, Command35QualifiesOnlyTheRangeUnitsAsInfo) {
   Loaded l;
   l.FillArrays();

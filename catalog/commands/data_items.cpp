@@ -13,10 +13,10 @@ constexpr AcceptedKinds kVariablesOnly{IsVariable, kMustEvaluateToVariable};
 // The element that the index variable's current value selects, as the host holds
 // the value now; Nothing, reported once, when the array has no such element.
 Ptr<IDDItemRef> SelectedElement(const Request& request, const Field& field) {
-  const auto array = LiveItemArray(request, field.name);
+  const auto array = LiveArrayItem(request, field.name);
   const auto variable = request.Kernel().GetVariable(NewRef(request.objects, field.index, ItemKind::Variable));
   const auto index = Need(variable, kSource, "the index variable " + std::string(field.index)).get_Value();
-  const auto element = request.Kernel().GetArrayElement(array, index);
+  const auto element = request.Kernel().GetArrayElement(ItemArrayView(array, field.name), index);
   if (!element) {
     Report(request, field.at, kEvaluatesToNothing);
     return nullptr;
