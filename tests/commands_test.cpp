@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "fixture.hpp"
-#include "refhost/array_objects.hpp"
 #include "refhost/render_json.hpp"
 
 namespace ddtest {
