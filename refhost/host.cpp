@@ -70,6 +70,17 @@ void RefHost::InitAll(dd::DDDataModel& dataModel) {
   dataModel.InitCollections(model_, commandList_, relationList_);
 }
 
+void RefHost::FillArraysAndCollections(dd::DDDataModel& dataModel) {
+  for (const auto& item : items_->All()) {
+    const auto name = item->RefNode()->Name();
+    if (auto array = std::dynamic_pointer_cast<dd::IDDItemArray>(item)) {
+      dataModel.ComputeArrayAttrs(kernel_, model_, name, array);
+    } else if (auto collection = std::dynamic_pointer_cast<dd::IDDHartCollection>(item)) {
+      dataModel.ComputeCollectionAttrs(kernel_, model_, name, collection);
+    }
+  }
+}
+
 Ptr<ItemNode> RefHost::FindItem(std::string_view name) const {
   const auto all = items_->All();
   for (auto it = all.rbegin(); it != all.rend(); ++it) {

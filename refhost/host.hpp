@@ -32,6 +32,9 @@ class RefHost : public dd::IHostObjects {
 
   // Runs the eight initialisation operations, in the order a host calls them.
   void InitAll(dd::DDDataModel& dataModel);
+  // Asks for every item array and collection, as a host does before it resolves
+  // command fields or menu entries through them.
+  void FillArraysAndCollections(dd::DDDataModel& dataModel);
 
   // Read-back.
   ItemListNode& Items() const { return *items_; }

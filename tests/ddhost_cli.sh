@@ -37,6 +37,17 @@ expect 0 '"Description": "Tarnwick"' '' -- describe private_label_distributor --
 expect 0 '"valid": false' '' -- describe manu_relay_PID_Kp --set manu_relay_number=0 --set manu_relay_function=3 --json
 expect 0 '"valid": true' '' -- describe manu_relay_PID_Kp --set manu_relay_number=2 --set manu_relay_function=3 --json
 
+# Arrays and collections are filled after registration, so commands resolve through them.
+out=$("$ddhost" describe read_member_of_variable_array --set variable_array_main_index=2 --json)
+# The command's number and its 13 transactions' numbers.
+[ "$(grep -c '"Number": ' <<<"$out")" -eq 14 ] || fail "command 144 lacks its 13 transactions"
+# The last two references of transaction 1 (its reply's unit and value).
+last2=$(sed '/"Number": 2,/q' <<<"$out" | grep -o '"Name": "[^"]*"' | tail -2 | tr '\n' ' ')
+[ "$last2" = '"Name": "unit_none" "Name": "manu_mode" ' ] ||
+  fail "command 144 transaction 1 does not follow variable_array_main_index: $last2"
+expect 0 'Ref: -> meas_value_units \(kind 0\)' '' -- describe read_pv
+expect 0 'diagnostics: none' '' -- describe read_pv
+
 # Every registered item can be described, one after another in one session.
 all=/tmp/ddhost_cli_all.$$
 mapfile -t names < <("$ddhost" items | awk '{print $NF}')

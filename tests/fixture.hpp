@@ -6,6 +6,7 @@
 #include <string>
 
 #include "refhost/host.hpp"
+#include "refhost/render_json.hpp"
 #include "shell/dd_data_model.hpp"
 
 namespace ddtest {
@@ -26,6 +27,21 @@ struct Loaded {
     EXPECT_TRUE(object) << name;
     return object;
   }
+
+  // Runs a computing operation on the registered object of that name and renders
+  // what the object holds afterwards.
+  template <class I>
+  refhost::Json Computed(Ptr<I> (dd::DDDataModel::*operation)(const dd::DDDataModel::Kernel&,
+                                                              const dd::DDDataModel::Model&, const std::string&,
+                                                              Ptr<I>&),
+                         const std::string& name) {
+    auto object = Obj<I>(name);
+    (model.*operation)(host.Kernel(), host.Model(), name, object);
+    return refhost::RenderObject(*host.FindItem(name));
+  }
+
+  // What a host does before it asks for items that resolve through arrays.
+  void FillArrays() { host.FillArraysAndCollections(model); }
 
   // Starts the call log afresh.
   void Log() {

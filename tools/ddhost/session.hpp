@@ -1,4 +1,5 @@
-// One loaded component: the reference host with every item registered.
+// One loaded component: the reference host with every item registered and the
+// item arrays and collections filled.
 #pragma once
 
 #include "catalog/registration/item_names.hpp"
@@ -11,7 +12,10 @@ struct Session {
   refhost::RefHost host;
   dd::DDDataModel model{host};
 
-  Session() { host.InitAll(model); }
+  Session() {
+    host.InitAll(model);
+    host.FillArraysAndCollections(model);
+  }
 
   // What a host does on connect, with the values it holds: every variable's
   // attributes once, so that enumerations copying a code table's texts find the

@@ -1,0 +1,34 @@
+// Where a reference stands in the description source, and the messages the
+// component reports to the host's diagnostics when a reference does not resolve.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "catalog/request.hpp"
+
+namespace dd::catalog {
+
+// The source files as the messages name them: the two standard include files
+// with doubled backslashes, the device's own file with slashes.
+inline constexpr std::string_view kUniv5 = R"(00\\02\\0501\\UNIV5)";
+inline constexpr std::string_view kCommon7 = R"(00\\03\\0701\\COMMON7)";
+inline constexpr std::string_view kDeviceSource = "11/93/0203/Condaro_QMR5Z7";
+
+struct SourcePosition {
+  std::string_view file;
+  std::int16_t line = 0;
+  std::int16_t column = 0;
+};
+
+inline constexpr std::string_view kEvaluatesToNothing = "reference evaluates to Nothing";
+inline constexpr std::string_view kMustEvaluateToVariable = "reference must evaluate to variable";
+
+// "file:LLLL,CCC: text", the line right-aligned in four characters, the column in three.
+std::string DiagnosticMessage(const SourcePosition& at, std::string_view text);
+
+// Sends the message to the component model's diagnostics; the caller goes on.
+void Report(const Request& request, const SourcePosition& at, std::string_view text);
+
+}  // namespace dd::catalog

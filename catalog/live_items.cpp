@@ -1,0 +1,43 @@
+#include "catalog/live_items.hpp"
+
+#include <string>
+
+namespace dd::catalog {
+
+Ptr<IDDItem> LiveArrayItem(const Request& request, std::string_view name) {
+  const auto array = request.Kernel().GetItemArray(NewRef(request.objects, name, ItemKind::ItemArray));
+  auto item = Need(array, std::string(name), "the live item array").get_AsItem();
+  Need(item, std::string(name), "AsItem");
+  return item;
+}
+
+Ptr<IDDItemArray> ItemArrayView(const Ptr<IDDItem>& item, std::string_view name) {
+  auto view = Need(item, std::string(name), "AsItem").get_AsItemArray();
+  Need(view, std::string(name), "AsItem.AsItemArray");
+  return view;
+}
+
+Ptr<IDDItemRef> ResolveDynamicMember(const Request& request, std::int16_t element, std::string_view member,
+                                     const SourcePosition& at, const AcceptedKinds& kinds) {
+  constexpr std::string_view kArray = "dynamic_variables";
+  const auto array = ItemArrayView(LiveArrayItem(request, kArray), kArray);
+  const auto found = request.Kernel().GetArrayElement(array, Variant::Integer(element));
+  Ptr<IDDItem> target;
+  if (!found) {
+    Report(request, at, kEvaluatesToNothing);
+  } else {
+    target = request.Kernel().GetCollectionMember(found->get_AsCollection(), Variant::String(std::string(member)));
+  }
+  if (!found || !target) {
+    Report(request, at, kEvaluatesToNothing);
+    return nullptr;
+  }
+  auto ref = target->get_Ref();
+  if (!kinds.accepts(Need(ref, kArray, "the reference of the member found").get_Kind())) {
+    Report(request, at, kinds.otherwise);
+    return nullptr;
+  }
+  return ref;
+}
+
+}  // namespace dd::catalog
