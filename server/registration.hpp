@@ -1,0 +1,14 @@
+// Self-registration: both classes (in-process server with the DLL's full path,
+// apartment threading, their type library) and the type library; unregistration
+// removes exactly those entries.
+#pragma once
+
+#include <objbase.h>
+#include <windows.h>
+
+namespace dd::com {
+
+HRESULT RegisterServer();
+HRESULT UnregisterServer();
+
+}  // namespace dd::com
