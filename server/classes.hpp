@@ -1,8 +1,9 @@
 // The server's two classes, created by the class factory.
 #pragma once
 
-#include <objbase.h>
 #include <windows.h>
+// (first: the other platform headers need it)
+#include <objbase.h>
 
 #include <new>
 

@@ -1,8 +1,9 @@
 // An owning COM interface pointer: releases what it holds, adds a reference on copy.
 #pragma once
 
-#include <objbase.h>
 #include <windows.h>
+// (first: the other platform headers need it)
+#include <objbase.h>
 
 #include <utility>
 

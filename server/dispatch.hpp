@@ -2,8 +2,9 @@
 // IDispatch through the type information of the host's type library.
 #pragma once
 
-#include <oleauto.h>
 #include <windows.h>
+// (first: the other platform headers need it)
+#include <oleauto.h>
 
 #include "kopa_hart_types.h"
 #include "server/com_ptr.hpp"

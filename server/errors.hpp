@@ -3,8 +3,9 @@
 // Nothing crosses the boundary as a C++ exception.
 #pragma once
 
-#include <oleauto.h>
 #include <windows.h>
+// (first: the other platform headers need it)
+#include <oleauto.h>
 
 #include <string_view>
 

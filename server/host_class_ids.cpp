@@ -1,8 +1,9 @@
 // The class identifiers of the host objects the component creates.
 #include "server/host_class_ids.hpp"
 
-#include <objbase.h>
 #include <windows.h>
+// (first: the other platform headers need it)
+#include <objbase.h>
 
 #include <string>
 

@@ -2,8 +2,9 @@
 // description names one, else the one the stand-in host library registers for it.
 #pragma once
 
-#include <objbase.h>
 #include <windows.h>
+// (first: the other platform headers need it)
+#include <objbase.h>
 
 #include "host/host_objects.hpp"
 

@@ -1,6 +1,7 @@
 // The host's object-creation service on Windows.
-#include <objbase.h>
 #include <windows.h>
+// (first: the other platform headers need it)
+#include <objbase.h>
 
 #include "server/host_class_ids.hpp"
 #include "server/host_proxies.hpp"

@@ -2,8 +2,9 @@
 // port member to the one COM member of the same name on the host's object.
 #pragma once
 
-#include <oleauto.h>
 #include <windows.h>
+// (first: the other platform headers need it)
+#include <oleauto.h>
 
 #include <span>
 #include <string>
@@ -21,17 +22,18 @@ namespace dd::com {
 // Port interface -> COM interface of the same name.
 template <class Port>
 struct ComOf;
-#define DD_HOST_INTERFACES(X)                                                                                          \
-  X(IDDItemRef)                                                                                                        \
-  X(IDDItem)                                                                                                           \
-  X(IDDItemList) X(IDDRefList) X(IDDDiagnostics) X(IDDHostComponentModel) X(IDDKernel) X(IDDVariable)                  \
-      X(IDDVariableType) X(IDDEnumValue) X(IDDBitEnumValue) X(IDDBitEnumStatus) X(IDDOutputClassList)                  \
-          X(IDDOutputClass) X(IDDVariableClassFlags) X(IDDValueList) X(IDDHartCommand) X(IDDTransactionList)           \
-              X(IDDTransaction) X(IDDDataItemList) X(IDDDataItem) X(IDDResponseCodeList) X(IDDResponseCode) X(IDDMenu) \
-                  X(IDDMenuItemList) X(IDDMenuItem) X(IDDMethod) X(IDDMethodClassFlags) X(IDDRefreshRelation)          \
-                      X(IDDUnitRelation) X(IDDRefCollection) X(IDDItemArray) X(IDDArrayElementList) X(IDDArrayElement) \
-                          X(IDDHartCollection) X(IDDHartCollectionMemberList) X(IDDHartCollectionMember)               \
-                              X(IDDBuiltins) X(IDDLocalCharArray) X(IKeyedCollection)
+#define DD_HOST_INTERFACES(X)                                                                                         \
+  X(IDDItemRef)                                                                                                       \
+  X(IDDItem)                                                                                                          \
+  X(IDDItemList)                                                                                                      \
+  X(IDDRefList)                                                                                                       \
+  X(IDDDiagnostics) X(IDDHostComponentModel) X(IDDKernel) X(IDDVariable) X(IDDVariableType) X(IDDEnumValue)           \
+      X(IDDBitEnumValue) X(IDDBitEnumStatus) X(IDDOutputClassList) X(IDDOutputClass) X(IDDVariableClassFlags)         \
+          X(IDDValueList) X(IDDHartCommand) X(IDDTransactionList) X(IDDTransaction) X(IDDDataItemList) X(IDDDataItem) \
+              X(IDDResponseCodeList) X(IDDResponseCode) X(IDDMenu) X(IDDMenuItemList) X(IDDMenuItem) X(IDDMethod)     \
+                  X(IDDMethodClassFlags) X(IDDRefreshRelation) X(IDDUnitRelation) X(IDDRefCollection) X(IDDItemArray) \
+                      X(IDDArrayElementList) X(IDDArrayElement) X(IDDHartCollection) X(IDDHartCollectionMemberList)   \
+                          X(IDDHartCollectionMember) X(IDDBuiltins) X(IDDLocalCharArray) X(IKeyedCollection)
 #define DD_COM_OF(I)    \
   template <>           \
   struct ComOf<dd::I> { \

@@ -2,8 +2,9 @@
 // platform's own writer, so that IKernelInformation and IDDDataModel are true
 // references into the host's library rather than copies.
 // Usage: make_typelib HOST_TLB OUT_TLB
-#include <oleauto.h>
 #include <windows.h>
+// (first: the other platform headers need it)
+#include <oleauto.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +16,9 @@
 namespace {
 
 using dd::com::ComPtr;
+
+constexpr UINT kDefaultInterfaceFlags =
+    TYPEFLAG_FHIDDEN | TYPEFLAG_FDUAL | TYPEFLAG_FNONEXTENSIBLE | TYPEFLAG_FOLEAUTOMATION | TYPEFLAG_FDISPATCHABLE;
 
 void Check(HRESULT hr, const char* what) {
   if (FAILED(hr)) {
@@ -29,9 +33,7 @@ ComPtr<ITypeInfo> DefaultInterface(ICreateTypeLib2* library, const wchar_t* name
   ComPtr<ICreateTypeInfo> info;
   Check(library->CreateTypeInfo(const_cast<LPOLESTR>(name), TKIND_INTERFACE, info.put()), "CreateTypeInfo");
   Check(info->SetGuid(iid), "SetGuid");
-  Check(info->SetTypeFlags(TYPEFLAG_FHIDDEN | TYPEFLAG_FDUAL | TYPEFLAG_FNONEXTENSIBLE | TYPEFLAG_FOLEAUTOMATION |
-                           TYPEFLAG_FDISPATCHABLE),
-        "SetTypeFlags");
+  Check(info->SetTypeFlags(kDefaultInterfaceFlags), "SetTypeFlags");
   HREFTYPE base = 0;
   Check(info->AddRefTypeInfo(dispatch, &base), "AddRefTypeInfo(IDispatch)");
   Check(info->AddImplType(0, base), "AddImplType");
@@ -55,6 +57,8 @@ void Class(ICreateTypeLib2* library, const wchar_t* name, const CLSID& clsid, IT
   Check(info->AddRefTypeInfo(hostInterface, &second), "AddRefTypeInfo(host)");
   Check(info->AddImplType(1, second), "AddImplType(host)");
   Check(info->LayOut(), "LayOut");
+  // Laying out a class marks it dispatchable; the class is only creatable.
+  Check(info->SetTypeFlags(TYPEFLAG_FCANCREATE), "SetTypeFlags");
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #pragma once
 
 #include <windows.h>
-
+// (first: the other platform headers need it)
 #include <atomic>
 #include <string>
 

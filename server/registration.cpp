@@ -1,7 +1,8 @@
 #include "server/registration.hpp"
 
-#include <oleauto.h>
 #include <windows.h>
+// (first: the other platform headers need it)
+#include <oleauto.h>
 
 #include <string>
 

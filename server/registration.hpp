@@ -3,8 +3,9 @@
 // removes exactly those entries.
 #pragma once
 
-#include <objbase.h>
 #include <windows.h>
+// (first: the other platform headers need it)
+#include <objbase.h>
 
 namespace dd::com {
 

@@ -1,7 +1,7 @@
 #include "server/text.hpp"
 
 #include <windows.h>
-
+// (first: the other platform headers need it)
 #include <new>
 
 namespace dd::com {

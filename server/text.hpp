@@ -1,8 +1,9 @@
 // Texts cross COM as BSTR (UTF-16); the core keeps UTF-8.
 #pragma once
 
-#include <oleauto.h>
 #include <windows.h>
+// (first: the other platform headers need it)
+#include <oleauto.h>
 
 #include <string>
 #include <string_view>

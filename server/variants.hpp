@@ -2,8 +2,9 @@
 // knows them (a host proxy in the component, a host object in the test host).
 #pragma once
 
-#include <oleauto.h>
 #include <windows.h>
+// (first: the other platform headers need it)
+#include <oleauto.h>
 
 #include "host/variant.hpp"
 
