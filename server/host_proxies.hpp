@@ -27,9 +27,10 @@ struct ComOf;
   X(IDDItem)                                                                                                          \
   X(IDDItemList)                                                                                                      \
   X(IDDRefList)                                                                                                       \
-  X(IDDDiagnostics) X(IDDHostComponentModel) X(IDDKernel) X(IDDVariable) X(IDDVariableType) X(IDDEnumValue)           \
-      X(IDDBitEnumValue) X(IDDBitEnumStatus) X(IDDOutputClassList) X(IDDOutputClass) X(IDDVariableClassFlags)         \
-          X(IDDValueList) X(IDDHartCommand) X(IDDTransactionList) X(IDDTransaction) X(IDDDataItemList) X(IDDDataItem) \
+  X(IDDDiagnostics)                                                                                                   \
+  X(IDDHostComponentModel) X(IDDKernel) X(IDDVariable) X(IDDVariableType) X(IDDEnumValue) X(IDDBitEnumValue)          \
+      X(IDDBitEnumStatus) X(IDDOutputClassList) X(IDDOutputClass) X(IDDVariableClassFlags) X(IDDValueList)            \
+          X(IDDHartCommand) X(IDDTransactionList) X(IDDTransaction) X(IDDDataItemList) X(IDDDataItem)                 \
               X(IDDResponseCodeList) X(IDDResponseCode) X(IDDMenu) X(IDDMenuItemList) X(IDDMenuItem) X(IDDMethod)     \
                   X(IDDMethodClassFlags) X(IDDRefreshRelation) X(IDDUnitRelation) X(IDDRefCollection) X(IDDItemArray) \
                       X(IDDArrayElementList) X(IDDArrayElement) X(IDDHartCollection) X(IDDHartCollectionMemberList)   \
