@@ -6,6 +6,7 @@
 #include "server/dispatch.hpp"
 #include "server/host_proxies.hpp"
 #include "server/module.hpp"
+#include "server/query.hpp"
 #include "shell/dd_data_model.hpp"
 
 namespace dd::com {
@@ -30,15 +31,8 @@ void StoreBack(const Ptr<Port>& obj, C** byRef) {
 class DataModel final : public Dual<::IDDDataModel>, public Counted<DataModel> {
  public:
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
-    if (!out) return E_POINTER;
-    if (iid == IID_IUnknown || iid == IID_IDispatch || iid == __uuidof(::IDDDataModel) ||
-        iid == kIID_DDDataModelDefault) {
-      *out = static_cast<::IDDDataModel*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *out = nullptr;
-    return E_NOINTERFACE;
+    return QueryFor<::IDDDataModel>(this, iid, out,
+                                    {IID_IUnknown, IID_IDispatch, __uuidof(::IDDDataModel), kIID_DDDataModelDefault});
   }
   ULONG STDMETHODCALLTYPE AddRef() override { return AddRefImpl(); }
   ULONG STDMETHODCALLTYPE Release() override { return ReleaseImpl(); }

@@ -4,6 +4,7 @@
 
 #include "server/classes.hpp"
 #include "server/module.hpp"
+#include "server/query.hpp"
 #include "server/registration.hpp"
 
 namespace dd::com {
@@ -25,14 +26,7 @@ class ClassFactory final : public IClassFactory, public Counted<ClassFactory> {
   explicit ClassFactory(Creator create) : create_(create) {}
 
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
-    if (!out) return E_POINTER;
-    if (iid == IID_IUnknown || iid == IID_IClassFactory) {
-      *out = static_cast<IClassFactory*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *out = nullptr;
-    return E_NOINTERFACE;
+    return QueryFor<IClassFactory>(this, iid, out, {IID_IUnknown, IID_IClassFactory});
   }
   ULONG STDMETHODCALLTYPE AddRef() override { return AddRefImpl(); }
   ULONG STDMETHODCALLTYPE Release() override { return ReleaseImpl(); }

@@ -14,6 +14,7 @@
 #include "kopa_hart_types.h"
 #include "server/com_ptr.hpp"
 #include "server/errors.hpp"
+#include "server/host_interfaces.hpp"
 #include "server/text.hpp"
 #include "server/variants.hpp"
 
@@ -22,19 +23,6 @@ namespace dd::com {
 // Port interface -> COM interface of the same name.
 template <class Port>
 struct ComOf;
-#define DD_HOST_INTERFACES(X)                                                                                         \
-  X(IDDItemRef)                                                                                                       \
-  X(IDDItem)                                                                                                          \
-  X(IDDItemList)                                                                                                      \
-  X(IDDRefList)                                                                                                       \
-  X(IDDDiagnostics)                                                                                                   \
-  X(IDDHostComponentModel) X(IDDKernel) X(IDDVariable) X(IDDVariableType) X(IDDEnumValue) X(IDDBitEnumValue)          \
-      X(IDDBitEnumStatus) X(IDDOutputClassList) X(IDDOutputClass) X(IDDVariableClassFlags) X(IDDValueList)            \
-          X(IDDHartCommand) X(IDDTransactionList) X(IDDTransaction) X(IDDDataItemList) X(IDDDataItem)                 \
-              X(IDDResponseCodeList) X(IDDResponseCode) X(IDDMenu) X(IDDMenuItemList) X(IDDMenuItem) X(IDDMethod)     \
-                  X(IDDMethodClassFlags) X(IDDRefreshRelation) X(IDDUnitRelation) X(IDDRefCollection) X(IDDItemArray) \
-                      X(IDDArrayElementList) X(IDDArrayElement) X(IDDHartCollection) X(IDDHartCollectionMemberList)   \
-                          X(IDDHartCollectionMember) X(IDDBuiltins) X(IDDLocalCharArray) X(IKeyedCollection)
 #define DD_COM_OF(I)    \
   template <>           \
   struct ComOf<dd::I> { \

@@ -7,6 +7,7 @@
 #include "server/dispatch.hpp"
 #include "server/errors.hpp"
 #include "server/module.hpp"
+#include "server/query.hpp"
 #include "server/text.hpp"
 #include "shell/device_identity.hpp"
 
@@ -45,15 +46,8 @@ std::string ServerPath() {
 class KernelInformation final : public Dual<::IKernelInformation>, public Counted<KernelInformation> {
  public:
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
-    if (!out) return E_POINTER;
-    if (iid == IID_IUnknown || iid == IID_IDispatch || iid == __uuidof(::IKernelInformation) ||
-        iid == kIID_KernelInformationDefault) {
-      *out = static_cast<::IKernelInformation*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *out = nullptr;
-    return E_NOINTERFACE;
+    return QueryFor<::IKernelInformation>(
+        this, iid, out, {IID_IUnknown, IID_IDispatch, __uuidof(::IKernelInformation), kIID_KernelInformationDefault});
   }
   ULONG STDMETHODCALLTYPE AddRef() override { return AddRefImpl(); }
   ULONG STDMETHODCALLTYPE Release() override { return ReleaseImpl(); }

@@ -4,6 +4,7 @@
 
 #include "refhost/com/node_object.hpp"
 #include "server/host_class_ids.hpp"
+#include "server/query.hpp"
 
 namespace refhost::com {
 namespace {
@@ -13,14 +14,7 @@ class HostClassFactory final : public IClassFactory {
   HostClassFactory(dd::HostClass cls, RefHost* const& host) : cls_(cls), host_(host) {}
 
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
-    if (!out) return E_POINTER;
-    if (iid == IID_IUnknown || iid == IID_IClassFactory) {
-      *out = static_cast<IClassFactory*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *out = nullptr;
-    return E_NOINTERFACE;
+    return dd::com::QueryFor<IClassFactory>(this, iid, out, {IID_IUnknown, IID_IClassFactory});
   }
   ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
   ULONG STDMETHODCALLTYPE Release() override {

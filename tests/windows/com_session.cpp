@@ -96,22 +96,9 @@ refhost::Json ComSession::Describe(const std::string& name) {
     case dd::ItemKind::WriteAsOneRelation: break;
   }
   Json error = nullptr;
-  if (const auto failure = FailureOf(hr)) {
-    error = {{"code", dd::FormatCode(failure->code)}, {"source", failure->source}, {"message", failure->message}};
-  }
-
-  Json out = Json::object();
-  out["name"] = name;
-  out["kind"] = kind;
-  out["object"] = refhost::RenderObject(*item);
-  if (kind == dd::Code(dd::ItemKind::Variable) || kind == dd::Code(dd::ItemKind::Method)) {
-    out["valid"] = valid ? Json(*valid) : Json(nullptr);
-  }
-  Json diagnostics = Json::array();
-  const auto& messages = host.Diagnostics();
-  for (auto i = firstMessage; i < messages.size(); ++i) diagnostics.push_back(messages[i]);
-  out["diagnostics"] = std::move(diagnostics);
-  out["error"] = error;
+  if (const auto failure = FailureOf(hr))
+    error = refhost::RenderError(failure->code, failure->source, failure->message);
+  const Json out = refhost::RenderDescription(name, *item, valid, host.Diagnostics(), firstMessage, error);
   return out;
 }
 
