@@ -18,14 +18,14 @@ auto In(C* p) {
 }
 
 // Stores the object the operation left in obj back into the caller's by-reference
-// argument, and gives it out as the result as well.
+// argument; the caller's own pointer stays when it is the same object.
 template <class C, class Port>
 void StoreBack(const Ptr<Port>& obj, C** byRef) {
   auto back = ToCom(obj);
-  if (back.get() != *byRef) {
-    if (*byRef) (*byRef)->Release();
-    *byRef = back.detach();
-  }
+  const auto identity = [](IUnknown* p) { return ComPtr<IUnknown>::Share(p).template As<IUnknown>().get(); };
+  if (identity(back.get()) == identity(*byRef)) return;
+  if (*byRef) (*byRef)->Release();
+  *byRef = back.detach();
 }
 
 class DataModel final : public Dual<::IDDDataModel>, public Counted<DataModel> {
