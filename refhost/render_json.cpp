@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "host/item_kind.hpp"
 #include "refhost/model_objects.hpp"
 
 namespace refhost {
@@ -94,5 +95,26 @@ Json RenderVariant(const dd::Variant& value) {
 }
 
 Json RenderObject(const Node& node) { return Render(node, true); }
+
+Json RenderDescription(const std::string& name, const ItemNode& item, std::optional<bool> valid,
+                       const std::vector<std::string>& diagnostics, std::size_t firstMessage, Json error) {
+  const auto kind = item.RefNode()->Kind();
+  Json out = Json::object();
+  out["name"] = name;
+  out["kind"] = kind;
+  out["object"] = RenderObject(item);
+  if (kind == dd::Code(dd::ItemKind::Variable) || kind == dd::Code(dd::ItemKind::Method)) {
+    out["valid"] = valid ? Json(*valid) : Json(nullptr);
+  }
+  Json messages = Json::array();
+  for (auto i = firstMessage; i < diagnostics.size(); ++i) messages.push_back(diagnostics[i]);
+  out["diagnostics"] = std::move(messages);
+  out["error"] = std::move(error);
+  return out;
+}
+
+Json RenderError(std::int32_t code, const std::string& source, const std::string& message) {
+  return {{"code", dd::FormatCode(code)}, {"source", source}, {"message", message}};
+}
 
 }  // namespace refhost

@@ -5,6 +5,9 @@
 #pragma once
 
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "host/variant.hpp"
 #include "refhost/node.hpp"
@@ -15,5 +18,14 @@ using Json = nlohmann::ordered_json;
 
 Json RenderObject(const Node& node);
 Json RenderVariant(const dd::Variant& value);
+
+class ItemNode;
+
+// What `ddhost describe NAME --json` prints after the item's computing operation:
+// the item as the component filled it, the validity (variables and methods only),
+// the diagnostics from firstMessage on, and the error (null when none).
+Json RenderDescription(const std::string& name, const ItemNode& item, std::optional<bool> valid,
+                       const std::vector<std::string>& diagnostics, std::size_t firstMessage, Json error);
+Json RenderError(std::int32_t code, const std::string& source, const std::string& message);
 
 }  // namespace refhost

@@ -1,18 +1,33 @@
 # Sourced by run.sh and test.sh: makes sure the Debian packages the build needs
 # are installed. Every message goes to standard error.
 DD_PACKAGES=(cmake ninja-build g++ binutils clang-format libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libcli11-dev)
+# The Windows DLL: MinGW-w64 (posix threads), widl and the IDL imports, Wine
+# (32-bit) to run the build tool and the tests, icoutils to list resources.
+DD_WINDOWS_PACKAGES=(g++-mingw-w64-i686-posix mingw-w64-tools libwine-dev wine wine32:i386 icoutils googletest)
 
 dd_missing_packages() {
   local p missing=()
-  for p in "${DD_PACKAGES[@]}"; do
+  for p in "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
   done
   echo "${missing[@]}"
 }
 
 dd_setup() {
+  dd_install "${DD_PACKAGES[@]}"
+}
+
+dd_setup_windows() {
+  if ! dpkg --print-foreign-architectures | grep -qx i386 && [ "$(id -u)" -eq 0 ]; then
+    echo "Adding the i386 architecture (for wine32)" >&2
+    dpkg --add-architecture i386
+  fi
+  dd_install "${DD_WINDOWS_PACKAGES[@]}"
+}
+
+dd_install() {
   local missing
-  missing=$(dd_missing_packages)
+  missing=$(dd_missing_packages "$@")
   [ -z "$missing" ] && return 0
   if [ "$(id -u)" -ne 0 ] || ! command -v apt-get >/dev/null; then
     echo "These Debian packages are needed and cannot be installed from here (not root):" >&2

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: once plainly, once under AddressSanitizer
-# and UndefinedBehaviorSanitizer.
+# and UndefinedBehaviorSanitizer, then the Windows DLL cross-built with MinGW-w64
+# and tested under Wine (registered, tested, compared with the native ddhost,
+# unregistered).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/setup.sh
@@ -11,3 +13,9 @@ for preset in dev asan; do
   cmake --build --preset "$preset" >&2
   ctest --preset "$preset"
 done
+
+echo "== windows build (MinGW-w64; tests under Wine)" >&2
+dd_setup_windows
+cmake --preset windows -DDD_NATIVE_DDHOST="$PWD/build/dev/ddhost" >&2
+cmake --build --preset windows >&2
+ctest --preset windows

@@ -9,9 +9,13 @@ namespace {
 
 constexpr std::string_view kSource = "IDDDataModel.Init";
 
-IDDItemList& ItemsOf(const Lists& lists) {
+// Held by the caller for as long as it uses it: a host may hand out a new object
+// (a new COM proxy) on every read of Items.
+Ptr<IDDItemList> ItemsOf(const Lists& lists) {
   auto& model = Need(lists.model, kSource, "the ComponentModel argument");
-  return Need(model.get_Items(), kSource, "ComponentModel.Items");
+  auto items = model.get_Items();
+  Need(items, kSource, "ComponentModel.Items");
+  return items;
 }
 
 // Steps of one item: a defined reference, announced where the kind is announced,
@@ -24,7 +28,7 @@ void Register(IHostObjects& objects, const Lists& lists, std::string_view name, 
   auto object = New<Object>(objects);
   object->putref_Ref(ref);
   const auto item = object->get_AsItem();
-  ItemsOf(lists).Add(item);
+  ItemsOf(lists)->Add(item);
 }
 
 void RegisterVariable(IHostObjects& objects, const Lists& lists, std::string_view name) {
@@ -32,7 +36,7 @@ void RegisterVariable(IHostObjects& objects, const Lists& lists, std::string_vie
   auto ref = NewRef(objects, name, ItemKind::Variable);
   variable->putref_Ref(ref);
   const auto item = variable->get_AsItem();
-  ItemsOf(lists).Add(item);
+  ItemsOf(lists)->Add(item);
 }
 
 template <class Object, std::size_t N>

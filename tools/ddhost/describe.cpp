@@ -88,21 +88,9 @@ Json DescribeOne(Session& session, const Ptr<refhost::ItemNode>& item, const std
   try {
     valid = Compute(session, item, name);
   } catch (const dd::Error& e) {
-    error = {{"code", dd::FormatCode(e.Code())}, {"source", e.Source()}, {"message", e.Message()}};
+    error = refhost::RenderError(e.Code(), e.Source(), e.Message());
   }
-
-  Json out = Json::object();
-  out["name"] = name;
-  out["kind"] = kind;
-  out["object"] = refhost::RenderObject(*item);
-  if (kind == dd::Code(dd::ItemKind::Variable) || kind == dd::Code(dd::ItemKind::Method)) {
-    out["valid"] = valid ? Json(*valid) : Json(nullptr);
-  }
-  Json diagnostics = Json::array();
-  const auto& messages = session.host.Diagnostics();
-  for (auto i = firstMessage; i < messages.size(); ++i) diagnostics.push_back(messages[i]);
-  out["diagnostics"] = std::move(diagnostics);
-  out["error"] = error;
+  const Json out = refhost::RenderDescription(name, *item, valid, session.host.Diagnostics(), firstMessage, error);
   return out;
 }
 

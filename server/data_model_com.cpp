@@ -1,0 +1,141 @@
+// DDDataModel's COM face: every operation converts its arguments, runs the core
+// facade, and turns whatever fails into an HRESULT with error info.
+#include <new>
+
+#include "server/classes.hpp"
+#include "server/dispatch.hpp"
+#include "server/host_proxies.hpp"
+#include "server/module.hpp"
+#include "server/query.hpp"
+#include "shell/dd_data_model.hpp"
+
+namespace dd::com {
+namespace {
+
+template <class C>
+auto In(C* p) {
+  return Wrap(ComPtr<C>::Share(p));
+}
+
+// Stores the object the operation left in obj back into the caller's by-reference
+// argument; the caller's own pointer stays when it is the same object.
+template <class C, class Port>
+void StoreBack(const Ptr<Port>& obj, C** byRef) {
+  auto back = ToCom(obj);
+  const auto identity = [](IUnknown* p) { return ComPtr<IUnknown>::Share(p).template As<IUnknown>().get(); };
+  if (identity(back.get()) == identity(*byRef)) return;
+  if (*byRef) (*byRef)->Release();
+  *byRef = back.detach();
+}
+
+class DataModel final : public Dual<::IDDDataModel>, public Counted<DataModel> {
+ public:
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+    return QueryFor<::IDDDataModel>(this, iid, out,
+                                    {IID_IUnknown, IID_IDispatch, __uuidof(::IDDDataModel), kIID_DDDataModelDefault});
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return AddRefImpl(); }
+  ULONG STDMETHODCALLTYPE Release() override { return ReleaseImpl(); }
+
+#define DD_INIT(Op)                                                                                             \
+  HRESULT STDMETHODCALLTYPE Op(::IDDHostComponentModel* model, ::IDDRefList* commands, ::IDDRefList* relations) \
+      override {                                                                                                \
+    return Boundary("DDDataModel." #Op, [&] { model_.Op(In(model), In(commands), In(relations)); });            \
+  }
+  DD_INIT(InitVariables)
+  DD_INIT(InitCommands)
+  DD_INIT(InitMenus)
+  DD_INIT(InitEditDisplays)
+  DD_INIT(InitMethods)
+  DD_INIT(InitRelations)
+  DD_INIT(InitArrays)
+  DD_INIT(InitCollections)
+#undef DD_INIT
+
+#define DD_COMPUTE(Op, C)                                                                                            \
+  HRESULT STDMETHODCALLTYPE Op(::IDDKernel* kernel, ::IDDHostComponentModel* model, BSTR* name, C** obj, C** result) \
+      override {                                                                                                     \
+    return Compute(&dd::DDDataModel::Op, "DDDataModel." #Op, kernel, model, name, obj, result);                      \
+  }
+  DD_COMPUTE(ComputeVarAttrs, ::IDDVariable)
+  DD_COMPUTE(ComputeVarType, ::IDDVariable)
+  DD_COMPUTE(ComputeCmdAttrs, ::IDDHartCommand)
+  DD_COMPUTE(ComputeMenuAttrs, ::IDDMenu)
+  DD_COMPUTE(ComputeEditDisplayAttrs, IUnknown)
+  DD_COMPUTE(ComputeMethodAttrs, ::IDDMethod)
+  DD_COMPUTE(ComputeRefreshSpecifier, ::IDDRefreshRelation)
+  DD_COMPUTE(ComputeUnitSpecifier, ::IDDUnitRelation)
+  DD_COMPUTE(ComputeWriteAsOneSpecifier, IUnknown)
+  DD_COMPUTE(ComputeArrayAttrs, ::IDDItemArray)
+  DD_COMPUTE(ComputeCollectionAttrs, ::IDDHartCollection)
+#undef DD_COMPUTE
+
+  HRESULT STDMETHODCALLTYPE ComputeVarValidity(::IDDKernel* kernel, ::IDDHostComponentModel* model, BSTR* name,
+                                               ::IDDVariable** obj, VARIANT_BOOL* result) override {
+    return Validity(&dd::DDDataModel::ComputeVarValidity, "DDDataModel.ComputeVarValidity", kernel, model, name, obj,
+                    result);
+  }
+  HRESULT STDMETHODCALLTYPE ComputeMethodValidity(::IDDKernel* kernel, ::IDDHostComponentModel* model, BSTR* name,
+                                                  ::IDDMethod** obj, VARIANT_BOOL* result) override {
+    return Validity(&dd::DDDataModel::ComputeMethodValidity, "DDDataModel.ComputeMethodValidity", kernel, model, name,
+                    obj, result);
+  }
+
+  HRESULT STDMETHODCALLTYPE ExecuteMethodBody(::IDDKernel* kernel, ::IDDHostComponentModel* model, BSTR* name,
+                                              IUnknown** obj, VARIANT_BOOL* inAbort) override {
+    if (!name || !obj || !inAbort) return E_POINTER;
+    return Boundary("DDDataModel.ExecuteMethodBody", [&] {
+      auto object = In(*obj);
+      bool abort = *inAbort != VARIANT_FALSE;
+      model_.ExecuteMethodBody(In(kernel), In(model), Utf8(*name), object, abort);
+      StoreBack(object, obj);
+      *inAbort = abort ? VARIANT_TRUE : VARIANT_FALSE;
+    });
+  }
+
+  HRESULT STDMETHODCALLTYPE GetCompilerAttrs(::IKeyedCollection** result) override {
+    if (!result) return E_POINTER;
+    *result = nullptr;
+    return Boundary("DDDataModel.GetCompilerAttrs", [&] { *result = ToCom(model_.GetCompilerAttrs()).detach(); });
+  }
+
+ private:
+  template <class C, class Port>
+  HRESULT Compute(Ptr<Port> (dd::DDDataModel::*op)(const dd::DDDataModel::Kernel&, const dd::DDDataModel::Model&,
+                                                   const std::string&, Ptr<Port>&),
+                  const char* source, ::IDDKernel* kernel, ::IDDHostComponentModel* model, BSTR* name, C** obj,
+                  C** result) {
+    if (!name || !obj || !result) return E_POINTER;
+    *result = nullptr;
+    return Boundary(source, [&] {
+      Ptr<Port> object = In(*obj);
+      const auto answer = (model_.*op)(In(kernel), In(model), Utf8(*name), object);
+      StoreBack(object, obj);
+      *result = ToCom(answer).detach();
+    });
+  }
+
+  template <class C, class Port>
+  HRESULT Validity(bool (dd::DDDataModel::*op)(const dd::DDDataModel::Kernel&, const dd::DDDataModel::Model&,
+                                               const std::string&, Ptr<Port>&),
+                   const char* source, ::IDDKernel* kernel, ::IDDHostComponentModel* model, BSTR* name, C** obj,
+                   VARIANT_BOOL* result) {
+    if (!name || !obj || !result) return E_POINTER;
+    *result = VARIANT_FALSE;
+    return Boundary(source, [&] {
+      Ptr<Port> object = In(*obj);
+      const bool valid = (model_.*op)(In(kernel), In(model), Utf8(*name), object);
+      StoreBack(object, obj);
+      *result = valid ? VARIANT_TRUE : VARIANT_FALSE;
+    });
+  }
+
+  ComHostObjects objects_;
+  dd::DDDataModel model_{objects_};
+};
+
+}  // namespace
+
+HRESULT CreateDDDataModel(REFIID iid, void** out) { return CreateAndQuery<DataModel>(iid, out); }
+
+}  // namespace dd::com

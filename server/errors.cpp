@@ -1,0 +1,51 @@
+#include "server/errors.hpp"
+
+#include <new>
+
+#include "host/error.hpp"
+#include "server/com_ptr.hpp"
+#include "server/text.hpp"
+
+namespace dd::com {
+
+void Check(HRESULT hr, std::string_view interfaceName, std::string_view member) {
+  if (SUCCEEDED(hr)) return;
+  std::string source = std::string(interfaceName).append(".").append(member);
+  std::string message = "failed with " + FormatCode(hr);
+  ComPtr<IErrorInfo> info;
+  if (GetErrorInfo(0, info.put()) == S_OK && info) {
+    Bstr s;
+    Bstr d;
+    if (SUCCEEDED(info->GetSource(s.put())) && s) source = Utf8(s);
+    if (SUCCEEDED(info->GetDescription(d.put())) && d) message = Utf8(d);
+  }
+  throw Error(static_cast<std::int32_t>(hr), std::move(source), std::move(message));
+}
+
+HRESULT Fail(HRESULT code, std::string_view source, std::string_view description) {
+  ComPtr<ICreateErrorInfo> create;
+  if (SUCCEEDED(CreateErrorInfo(create.put()))) {
+    const auto s = Wide(source);
+    const auto d = Wide(description);
+    create->SetSource(const_cast<LPOLESTR>(s.c_str()));
+    create->SetDescription(const_cast<LPOLESTR>(d.c_str()));
+    if (auto info = create.As<IErrorInfo>()) SetErrorInfo(0, info.get());
+  }
+  return code;
+}
+
+HRESULT CurrentExceptionResult(std::string_view source) noexcept {
+  try {
+    throw;
+  } catch (const Error& e) {
+    return Fail(static_cast<HRESULT>(e.Code()), e.Source(), e.Message());
+  } catch (const std::bad_alloc&) {
+    return Fail(E_OUTOFMEMORY, source, "out of memory");
+  } catch (const std::exception& e) {
+    return Fail(E_UNEXPECTED, source, e.what());
+  } catch (...) {
+    return Fail(E_UNEXPECTED, source, "unexpected failure");
+  }
+}
+
+}  // namespace dd::com

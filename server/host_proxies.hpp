@@ -1,0 +1,142 @@
+// The COM binding of the host port: one proxy per host interface, forwarding each
+// port member to the one COM member of the same name on the host's object.
+#pragma once
+
+#include <windows.h>
+// (first: the other platform headers need it)
+#include <oleauto.h>
+
+#include <span>
+#include <string>
+#include <type_traits>
+
+#include "host/host_objects.hpp"
+#include "kopa_hart_types.h"
+#include "server/com_ptr.hpp"
+#include "server/errors.hpp"
+#include "server/host_interfaces.hpp"
+#include "server/text.hpp"
+#include "server/variants.hpp"
+
+namespace dd::com {
+
+// Port interface -> COM interface of the same name.
+template <class Port>
+struct ComOf;
+#define DD_COM_OF(I)    \
+  template <>           \
+  struct ComOf<dd::I> { \
+    using type = ::I;   \
+  };                    \
+  Ptr<dd::I> Wrap(ComPtr<::I> p);
+DD_HOST_INTERFACES(DD_COM_OF)
+#undef DD_COM_OF
+
+// Every proxy is one; it gives back the COM object it stands for.
+class ComObject {
+ public:
+  virtual ~ComObject() = default;
+  virtual IUnknown* Unknown() const = 0;
+};
+
+// A host object of a type the component never calls (edit displays, the object of
+// a method run): carried through untouched.
+Ptr<HostObject> WrapUnknown(ComPtr<IUnknown> p);
+
+template <>
+struct ComOf<HostObject> {
+  using type = IUnknown;
+};
+inline Ptr<HostObject> Wrap(ComPtr<IUnknown> p) { return WrapUnknown(std::move(p)); }
+
+// The COM object behind a port object; Nothing stays null.
+ComPtr<IUnknown> UnknownOf(const Ptr<HostObject>& object);
+template <class Port>
+ComPtr<typename ComOf<Port>::type> ToCom(const Ptr<Port>& object) {
+  auto unknown = UnknownOf(object);
+  if (!unknown) return nullptr;
+  auto result = unknown.template As<typename ComOf<Port>::type>();
+  if (!result)
+    throw Error(hresult::kNoInterface, "COM binding", "the host object does not offer the interface asked for");
+  return result;
+}
+
+// Variant objects: the COM object behind a proxy, and a proxy for a COM object.
+IUnknown* VariantObjectToCom(const Ptr<HostObject>& object);
+Ptr<HostObject> VariantObjectFromCom(IUnknown* object);
+
+// Arguments as COM takes them; each lives until the end of the call's full expression.
+template <class T>
+struct ComArg {
+  ComPtr<T> p;
+  operator T*() const { return p.get(); }
+};
+inline long Arg(std::int32_t v) { return v; }
+inline short Arg(std::int16_t v) { return v; }
+inline VARIANT_BOOL ArgBool(bool v) { return v ? VARIANT_TRUE : VARIANT_FALSE; }
+inline Bstr Arg(const std::string& v) { return Bstr(v); }
+template <class Port>
+ComArg<typename ComOf<Port>::type> Arg(const Ptr<Port>& v) {
+  return {ToCom(v)};
+}
+struct VariantArg {
+  explicit VariantArg(const Variant& v);
+  VariantHolder holder;
+  operator VARIANT() const { return holder; }
+};
+inline VariantArg ArgVariant(const Variant& v) { return VariantArg(v); }
+
+// Results as the port gives them; each takes over what COM handed out.
+inline std::int32_t Take(long v) { return v; }
+inline std::int16_t Take(short v) { return v; }
+inline std::uint8_t Take(unsigned char v) { return v; }
+inline std::string Take(BSTR v) {
+  Bstr owned;
+  *owned.put() = v;
+  return Utf8(v);
+}
+template <class C>
+auto Take(C* v) -> decltype(Wrap(ComPtr<C>())) {
+  return Wrap(ComPtr<C>::Adopt(v));
+}
+Variant Take(VARIANT& v);
+
+template <class C>
+class Proxy : public ComObject {
+ public:
+  Proxy(ComPtr<C> p, std::string_view name) : p_(std::move(p)), name_(name) {}
+  IUnknown* Unknown() const override { return p_.get(); }
+
+ protected:
+  C* com() const { return p_.get(); }
+  void Check(HRESULT hr, std::string_view member) const { com::Check(hr, name_, member); }
+
+  template <class... P, class... A>
+  void Call(HRESULT (STDMETHODCALLTYPE C::*m)(P...), std::string_view member, A&&... args) {
+    Check((p_.get()->*m)(std::forward<A>(args)...), member);
+  }
+  template <class R>
+  auto Get(HRESULT (STDMETHODCALLTYPE C::*m)(R*), std::string_view member) {
+    R raw{};
+    Check((p_.get()->*m)(&raw), member);
+    return Take(raw);
+  }
+  bool GetBool(HRESULT (STDMETHODCALLTYPE C::*m)(VARIANT_BOOL*), std::string_view member) {
+    VARIANT_BOOL raw = VARIANT_FALSE;
+    Check((p_.get()->*m)(&raw), member);
+    return raw != VARIANT_FALSE;
+  }
+
+ private:
+  ComPtr<C> p_;
+  std::string_view name_;
+};
+
+// The host's object-creation service: CoCreateInstance with the host library's
+// class identifiers.
+class ComHostObjects : public IHostObjects {
+ public:
+  Ptr<HostObject> Create(HostClass cls) override;
+};
+
+}  // namespace dd::com

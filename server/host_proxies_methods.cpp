@@ -1,0 +1,245 @@
+// Proxies of methods, the builtins of a method run, the method-local character
+// array and the keyed collection.
+#include <algorithm>
+
+#include "server/host_proxy_macros.hpp"
+
+namespace dd::com {
+namespace {
+
+static_assert(sizeof(long) == sizeof(std::int32_t), "locals go to the host as 32-bit integers by reference");
+
+// Variable identifiers for a prompt: the integer 0 when there are none, else a
+// copy of the array, copied back after the call (the host may change it).
+class Ids {
+ public:
+  explicit Ids(VariableIds ids) : ids_(ids) {
+    if (ids.empty()) {
+      V_VT(holder_.get()) = VT_I4;
+      V_I4(holder_.get()) = 0;
+      return;
+    }
+    SAFEARRAY* array = SafeArrayCreateVector(VT_I4, 0, static_cast<ULONG>(ids.size()));
+    if (!array) throw std::bad_alloc();
+    V_VT(holder_.get()) = VT_ARRAY | VT_I4;
+    V_ARRAY(holder_.get()) = array;
+    void* data = nullptr;
+    SafeArrayAccessData(array, &data);
+    std::copy(ids.begin(), ids.end(), static_cast<std::int32_t*>(data));
+    SafeArrayUnaccessData(array);
+  }
+  VARIANT* get() { return holder_.get(); }
+  void CopyBack() {
+    const VARIANT& v = holder_.value();
+    if (V_VT(&v) != (VT_ARRAY | VT_I4) || !V_ARRAY(&v)) return;
+    SAFEARRAY* array = V_ARRAY(&v);
+    LONG lower = 0;
+    LONG upper = -1;
+    SafeArrayGetLBound(array, 1, &lower);
+    SafeArrayGetUBound(array, 1, &upper);
+    const auto n = std::min<std::size_t>(ids_.size(), static_cast<std::size_t>(upper - lower + 1));
+    void* data = nullptr;
+    if (FAILED(SafeArrayAccessData(array, &data))) return;
+    std::copy_n(static_cast<const std::int32_t*>(data), n, ids_.begin());
+    SafeArrayUnaccessData(array);
+  }
+
+ private:
+  VariableIds ids_;
+  VariantHolder holder_;
+};
+
+}  // namespace
+
+DD_PROXY_BEGIN(IDDMethod)
+Ptr<dd::IDDMethodClassFlags> get_ClassFlags() override { return Get(&::IDDMethod::get_ClassFlags, "ClassFlags"); }
+void put_Label(const std::string& text) override { Call(&::IDDMethod::put_Label, "Label", Arg(text)); }
+void put_Help(const std::string& text) override { Call(&::IDDMethod::put_Help, "Help", Arg(text)); }
+bool get_Valid() override { return GetBool(&::IDDMethod::get_Valid, "Valid"); }
+void putref_Ref(const Ptr<dd::IDDItemRef>& ref) override { Call(&::IDDMethod::putref_Ref, "Ref", Arg(ref)); }
+Ptr<dd::IDDItem> get_AsItem() override { return Get(&::IDDMethod::get_AsItem, "AsItem"); }
+DD_PROXY_END(IDDMethod)
+
+DD_PROXY_BEGIN(IDDMethodClassFlags)
+void put_Flag(std::int32_t index, bool value) override {
+  Call(&::IDDMethodClassFlags::put_Flag, "Flag", Arg(index), ArgBool(value));
+}
+DD_PROXY_END(IDDMethodClassFlags)
+
+DD_PROXY_BEGIN(IDDLocalCharArray)
+void put_Size(std::int32_t size) override { Call(&::IDDLocalCharArray::put_Size, "Size", Arg(size)); }
+std::string get_Text() override { return Get(&::IDDLocalCharArray::get_Text, "Text"); }
+void put_Text(const std::string& text) override { Call(&::IDDLocalCharArray::put_Text, "Text", Arg(text)); }
+std::uint8_t get_Item(std::int32_t index) override {
+  unsigned char raw = 0;
+  Call(&::IDDLocalCharArray::get_Item, "Item", Arg(index), &raw);
+  return raw;
+}
+DD_PROXY_END(IDDLocalCharArray)
+
+DD_PROXY_BEGIN(IKeyedCollection)
+void Add(const std::string& key, const Variant& value) override {
+  Call(&::IKeyedCollection::Add, "Add", Arg(key), ArgVariant(value));
+}
+void AddLongRef(const std::string& key, std::int32_t& local) override {
+  Call(&::IKeyedCollection::AddLongRef, "AddLongRef", Arg(key), reinterpret_cast<long*>(&local));
+}
+void AddLongArrayRef(const std::string& key, std::span<std::int32_t> local) override {
+  Call(&::IKeyedCollection::AddLongArrayRef, "AddLongArrayRef", Arg(key), static_cast<long>(local.size()),
+       reinterpret_cast<long*>(local.data()));
+}
+std::int32_t get_Count() override { return Get(&::IKeyedCollection::get_Count, "Count"); }
+DD_PROXY_END(IKeyedCollection)
+
+// The builtins object also offers the extension interface; the bodies only hold it.
+class IDDBuiltinsProxy final : public dd::IDDBuiltins, public dd::IDDBuiltinsExtension, public Proxy<::IDDBuiltins> {
+ public:
+  explicit IDDBuiltinsProxy(ComPtr<::IDDBuiltins> p) : Proxy(std::move(p), "IDDBuiltins") {}
+
+  std::int32_t get_LastCommResult() override { return Get(&::IDDBuiltins::get_LastCommResult, "LastCommResult"); }
+  bool get_Aborted() override { return GetBool(&::IDDBuiltins::get_Aborted, "Aborted"); }
+  std::vector<Ptr<dd::IDDItemRef>> get_AbortMethods() override {
+    SAFEARRAY* array = nullptr;
+    Call(&::IDDBuiltins::get_AbortMethods, "AbortMethods", &array);
+    std::vector<Ptr<dd::IDDItemRef>> refs;
+    if (!array) return refs;
+    LONG lower = 0;
+    LONG upper = -1;
+    SafeArrayGetLBound(array, 1, &lower);
+    SafeArrayGetUBound(array, 1, &upper);
+    for (LONG i = lower; i <= upper; ++i) {
+      VariantHolder item;
+      SafeArrayGetElement(array, &i, item.get());
+      const VARIANT& v = item.value();
+      IUnknown* unknown = V_VT(&v) == VT_UNKNOWN ? V_UNKNOWN(&v) : V_VT(&v) == VT_DISPATCH ? V_DISPATCH(&v) : nullptr;
+      refs.push_back(Wrap(ComPtr<IUnknown>::Share(unknown).As<::IDDItemRef>()));
+    }
+    SafeArrayDestroy(array);
+    return refs;
+  }
+  void SetCommStatusHandling(std::int32_t mask, std::int32_t handling) override {
+    Call(&::IDDBuiltins::SetCommStatusHandling, "SetCommStatusHandling", Arg(mask), Arg(handling));
+  }
+  void SetDeviceStatusHandling(std::int32_t mask, std::int32_t handling) override {
+    Call(&::IDDBuiltins::SetDeviceStatusHandling, "SetDeviceStatusHandling", Arg(mask), Arg(handling));
+  }
+  void SetResponseCodeHandling(std::int32_t handling) override {
+    Call(&::IDDBuiltins::SetResponseCodeHandling, "SetResponseCodeHandling", Arg(handling));
+  }
+  void SetNoDeviceHandling(std::int32_t handling) override {
+    Call(&::IDDBuiltins::SetNoDeviceHandling, "SetNoDeviceHandling", Arg(handling));
+  }
+  void SetXmtrCommStatusHandling(std::int32_t mask, std::int32_t handling) override {
+    Call(&::IDDBuiltins::SetXmtrCommStatusHandling, "SetXmtrCommStatusHandling", Arg(mask), Arg(handling));
+  }
+  void SetXmtrDeviceStatusHandling(std::int32_t mask, std::int32_t handling) override {
+    Call(&::IDDBuiltins::SetXmtrDeviceStatusHandling, "SetXmtrDeviceStatusHandling", Arg(mask), Arg(handling));
+  }
+  void SetXmtrResponseCodeHandling(std::int32_t handling) override {
+    Call(&::IDDBuiltins::SetXmtrResponseCodeHandling, "SetXmtrResponseCodeHandling", Arg(handling));
+  }
+  void SetXmtrNoDeviceHandling(std::int32_t handling) override {
+    Call(&::IDDBuiltins::SetXmtrNoDeviceHandling, "SetXmtrNoDeviceHandling", Arg(handling));
+  }
+  std::int32_t Acknowledge(const std::string& prompt, VariableIds ids) override {
+    Ids v(ids);
+    long result = 0;
+    Call(&::IDDBuiltins::Acknowledge, "Acknowledge", Arg(prompt), v.get(), &result);
+    v.CopyBack();
+    return result;
+  }
+  bool AddAbortMethod(const std::string& methodName) override {
+    return Answer(&::IDDBuiltins::AddAbortMethod, "AddAbortMethod", Arg(methodName));
+  }
+  bool AssignFloat(const std::string& variableName, float value) override {
+    return Answer(&::IDDBuiltins::AssignFloat, "AssignFloat", Arg(variableName), value);
+  }
+  bool AssignInt(const std::string& variableName, std::int32_t value) override {
+    return Answer(&::IDDBuiltins::AssignInt, "AssignInt", Arg(variableName), Arg(value));
+  }
+  void Delay(std::int32_t seconds, const std::string& prompt, VariableIds ids) override {
+    Ids v(ids);
+    Call(&::IDDBuiltins::Delay, "Delay", Arg(seconds), Arg(prompt), v.get());
+    v.CopyBack();
+  }
+  void DisplayResponseStatus(std::int32_t command, std::int32_t responseCode) override {
+    Call(&::IDDBuiltins::DisplayResponseStatus, "DisplayResponseStatus", Arg(command), Arg(responseCode));
+  }
+  std::int32_t GetDevVarValue(const std::string& prompt, VariableIds ids, const std::string& variableName) override {
+    Ids v(ids);
+    long result = 0;
+    Call(&::IDDBuiltins::GetDevVarValue, "GetDevVarValue", Arg(prompt), v.get(), Arg(variableName), &result);
+    v.CopyBack();
+    return result;
+  }
+  std::int32_t GetLocalVarValue(const std::string& prompt, VariableIds ids, std::int32_t& local) override {
+    Ids v(ids);
+    long value = local;
+    long result = 0;
+    Call(&::IDDBuiltins::GetLocalVarValue, "GetLocalVarValue", Arg(prompt), v.get(), &value, &result);
+    v.CopyBack();
+    local = value;
+    return result;
+  }
+  bool AssignLong(const std::string& variableName, std::int32_t value) override {
+    return Answer(&::IDDBuiltins::AssignLong, "AssignLong", Arg(variableName), Arg(value));
+  }
+  void ProcessAbort() override { Call(&::IDDBuiltins::ProcessAbort, "ProcessAbort"); }
+  bool RemoveAbortMethod(const std::string& methodName) override {
+    return Answer(&::IDDBuiltins::RemoveAbortMethod, "RemoveAbortMethod", Arg(methodName));
+  }
+  std::int32_t SelectFromList(const std::string& prompt, VariableIds ids, const std::string& options) override {
+    Ids v(ids);
+    long result = 0;
+    Call(&::IDDBuiltins::SelectFromList, "SelectFromList", Arg(prompt), v.get(), Arg(options), &result);
+    v.CopyBack();
+    return result;
+  }
+  std::int32_t Send(std::int32_t command, const Ptr<dd::IDDLocalCharArray>& status) override {
+    long result = 0;
+    Call(&::IDDBuiltins::Send, "Send", Arg(command), Arg(status), &result);
+    return result;
+  }
+  std::int32_t SendCommandTrans(std::int32_t command, std::int32_t transaction) override {
+    long result = 0;
+    Call(&::IDDBuiltins::SendCommandTrans, "SendCommandTrans", Arg(command), Arg(transaction), &result);
+    return result;
+  }
+  std::int32_t SendTrans(std::int32_t command, std::int32_t transaction,
+                         const Ptr<dd::IDDLocalCharArray>& status) override {
+    long result = 0;
+    Call(&::IDDBuiltins::SendTrans, "SendTrans", Arg(command), Arg(transaction), Arg(status), &result);
+    return result;
+  }
+  std::int16_t GetVarId(const std::string& variableName) override {
+    short result = 0;
+    Call(&::IDDBuiltins::GetVarId, "GetVarId", Arg(variableName), &result);
+    return result;
+  }
+  std::string GetDictionaryString(const std::string& text) override {
+    BSTR result = nullptr;
+    Call(&::IDDBuiltins::GetDictionaryString, "GetDictionaryString", Arg(text), &result);
+    return Take(result);
+  }
+  void putref_Locals(const Ptr<dd::IKeyedCollection>& locals) override {
+    Call(&::IDDBuiltins::putref_Locals, "Locals", Arg(locals));
+  }
+
+ private:
+  template <class... P, class... A>
+  bool Answer(HRESULT (STDMETHODCALLTYPE ::IDDBuiltins::*m)(P...), std::string_view member, A&&... args) {
+    VARIANT_BOOL result = VARIANT_FALSE;
+    Call(m, member, std::forward<A>(args)..., &result);
+    return result != VARIANT_FALSE;
+  }
+};
+
+Ptr<dd::IDDBuiltins> Wrap(ComPtr<::IDDBuiltins> p) {
+  if (!p) return nullptr;
+  if (!p.As<::IDDBuiltinsExtension>()) {
+    throw Error(hresult::kNoInterface, "GetBuiltins", "the builtins object does not offer IDDBuiltinsExtension");
+  }
+  return std::make_shared<IDDBuiltinsProxy>(std::move(p));
+}
+
+}  // namespace dd::com

@@ -1,0 +1,138 @@
+// Proxies of item references, items, lists, diagnostics, the component model and
+// the kernel; the conversions every proxy shares.
+#include "server/host_proxy_macros.hpp"
+
+namespace dd::com {
+namespace {
+
+class UnknownProxy final : public HostObject, public ComObject {
+ public:
+  explicit UnknownProxy(ComPtr<IUnknown> p) : p_(std::move(p)) {}
+  IUnknown* Unknown() const override { return p_.get(); }
+
+ private:
+  ComPtr<IUnknown> p_;
+};
+
+}  // namespace
+
+Ptr<HostObject> WrapUnknown(ComPtr<IUnknown> p) {
+  if (!p) return nullptr;
+  return std::make_shared<UnknownProxy>(std::move(p));
+}
+
+ComPtr<IUnknown> UnknownOf(const Ptr<HostObject>& object) {
+  if (!object) return nullptr;
+  const auto* held = dynamic_cast<const ComObject*>(object.get());
+  if (!held) throw Error(hresult::kInvalidArg, "COM binding", "an object that did not come from the host");
+  return ComPtr<IUnknown>::Share(held->Unknown());
+}
+
+IUnknown* VariantObjectToCom(const Ptr<HostObject>& object) { return UnknownOf(object).detach(); }
+Ptr<HostObject> VariantObjectFromCom(IUnknown* object) { return WrapUnknown(ComPtr<IUnknown>::Share(object)); }
+
+VariantArg::VariantArg(const Variant& v) { ToVariant(v, *holder.get(), VariantObjectToCom); }
+
+Variant Take(VARIANT& v) {
+  VariantHolder owned;
+  *owned.get() = v;
+  return FromVariant(owned.value(), VariantObjectFromCom);
+}
+
+DD_PROXY_BEGIN(IDDItemRef)
+void Define(const std::string& name, std::int32_t kind) override {
+  // Both by reference: whatever the host leaves in them is freed here.
+  BSTR n = NewBstr(name);
+  long k = kind;
+  const HRESULT hr = com()->Define(&n, &k);
+  SysFreeString(n);
+  Check(hr, "Define");
+}
+std::string get_Name() override { return Get(&::IDDItemRef::get_Name, "Name"); }
+std::int32_t get_Kind() override { return Get(&::IDDItemRef::get_Kind, "Kind"); }
+DD_PROXY_END(IDDItemRef)
+
+DD_PROXY_BEGIN(IDDItem)
+Ptr<dd::IDDItemRef> get_Ref() override { return Get(&::IDDItem::get_Ref, "Ref"); }
+Ptr<dd::IDDVariable> get_AsVariable() override { return Get(&::IDDItem::get_AsVariable, "AsVariable"); }
+Ptr<dd::IDDMethod> get_AsMethod() override { return Get(&::IDDItem::get_AsMethod, "AsMethod"); }
+Ptr<dd::IDDItemArray> get_AsItemArray() override { return Get(&::IDDItem::get_AsItemArray, "AsItemArray"); }
+Ptr<dd::IDDHartCollection> get_AsCollection() override { return Get(&::IDDItem::get_AsCollection, "AsCollection"); }
+DD_PROXY_END(IDDItem)
+
+DD_PROXY_BEGIN(IDDItemList)
+void Add(const Ptr<dd::IDDItem>& item) override { Call(&::IDDItemList::Add, "Add", Arg(item)); }
+Ptr<dd::IDDItem> Item(const Ptr<dd::IDDItemRef>& ref) override {
+  ::IDDItem* raw = nullptr;
+  Call(&::IDDItemList::Item, "Item", Arg(ref), &raw);
+  return Take(raw);
+}
+DD_PROXY_END(IDDItemList)
+
+DD_PROXY_BEGIN(IDDRefList)
+void Add(const Ptr<dd::IDDItemRef>& ref, std::int32_t before, std::int32_t after) override {
+  long b = before;
+  long a = after;
+  Call(&::IDDRefList::Add, "Add", Arg(ref), &b, &a);
+}
+DD_PROXY_END(IDDRefList)
+
+DD_PROXY_BEGIN(IDDDiagnostics)
+void ReportError(const std::string& message) override {
+  Call(&::IDDDiagnostics::ReportError, "ReportError", Arg(message));
+}
+DD_PROXY_END(IDDDiagnostics)
+
+DD_PROXY_BEGIN(IDDHostComponentModel)
+Ptr<dd::IDDItemList> get_Items() override { return Get(&::IDDHostComponentModel::get_Items, "Items"); }
+Ptr<dd::IDDDiagnostics> get_Diagnostics() override {
+  return Get(&::IDDHostComponentModel::get_Diagnostics, "Diagnostics");
+}
+Ptr<dd::IDDBuiltins> GetBuiltins(const Ptr<HostObject>& obj, const std::string& methodName) override {
+  IUnknown* o = UnknownOf(obj).detach();
+  Bstr name(methodName);
+  BSTR n = name.detach();
+  ::IDDBuiltins* raw = nullptr;
+  const HRESULT hr = com()->GetBuiltins(&o, &n, &raw);
+  if (o) o->Release();
+  SysFreeString(n);
+  Check(hr, "GetBuiltins");
+  return Take(raw);
+}
+DD_PROXY_END(IDDHostComponentModel)
+
+DD_PROXY_BEGIN(IDDKernel)
+Ptr<dd::IDDVariable> GetVariable(const Ptr<dd::IDDItemRef>& ref) override {
+  return Look(&::IDDKernel::GetVariable, "GetVariable", ref);
+}
+Ptr<dd::IDDItemArray> GetItemArray(const Ptr<dd::IDDItemRef>& ref) override {
+  return Look(&::IDDKernel::GetItemArray, "GetItemArray", ref);
+}
+Ptr<dd::IDDHartCollection> GetCollection(const Ptr<dd::IDDItemRef>& ref) override {
+  return Look(&::IDDKernel::GetCollection, "GetCollection", ref);
+}
+Ptr<dd::IDDMethod> GetMethod(const Ptr<dd::IDDItemRef>& ref) override {
+  return Look(&::IDDKernel::GetMethod, "GetMethod", ref);
+}
+Ptr<dd::IDDItem> GetArrayElement(const Ptr<dd::IDDItemArray>& array, const Variant& index) override {
+  ::IDDItem* raw = nullptr;
+  Call(&::IDDKernel::GetArrayElement, "GetArrayElement", Arg(array), ArgVariant(index), &raw);
+  return Take(raw);
+}
+Ptr<dd::IDDItem> GetCollectionMember(const Ptr<dd::IDDHartCollection>& collection, const Variant& memberName) override {
+  ::IDDItem* raw = nullptr;
+  Call(&::IDDKernel::GetCollectionMember, "GetCollectionMember", Arg(collection), ArgVariant(memberName), &raw);
+  return Take(raw);
+}
+
+private:
+template <class R>
+auto Look(HRESULT (STDMETHODCALLTYPE ::IDDKernel::*m)(::IDDItemRef*, R**), std::string_view member,
+          const Ptr<dd::IDDItemRef>& ref) -> decltype(Take(static_cast<R*>(nullptr))) {
+  R* raw = nullptr;
+  Call(m, member, Arg(ref), &raw);
+  return Take(raw);
+}
+DD_PROXY_END(IDDKernel)
+
+}  // namespace dd::com

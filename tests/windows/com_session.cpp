@@ -1,0 +1,127 @@
+#include "tests/windows/com_session.hpp"
+
+#include "host/arrays.hpp"
+#include "host/item_kind.hpp"
+#include "host/variables.hpp"
+#include "server/classes.hpp"
+#include "server/errors.hpp"
+#include "server/text.hpp"
+
+namespace ddtest {
+
+std::optional<ComFailure> FailureOf(HRESULT hr) {
+  if (SUCCEEDED(hr)) return std::nullopt;
+  try {
+    dd::com::Check(hr, "", "");
+  } catch (const dd::Error& e) {
+    return ComFailure{hr, e.Source(), e.Message()};
+  }
+  return std::nullopt;
+}
+
+ComSession::ComSession(refhost::com::HostClassObjects& classes, bool init) : classes(classes) {
+  classes.Use(&host);
+  dd::com::Check(CoCreateInstance(dd::com::kCLSID_DDDataModel, nullptr, CLSCTX_INPROC_SERVER, __uuidof(::IDDDataModel),
+                                  reinterpret_cast<void**>(model.put())),
+                 "CoCreateInstance", "DDDataModel");
+  kernel = AsCom<::IDDKernel>(host.Kernel());
+  componentModel = AsCom<::IDDHostComponentModel>(host.Model());
+  commandList = AsCom<::IDDRefList>(host.CommandList());
+  relationList = AsCom<::IDDRefList>(host.RelationList());
+  if (init) dd::com::Check(InitAll(), "DDDataModel", "Init");
+}
+
+ComSession::~ComSession() { classes.Use(nullptr); }
+
+HRESULT ComSession::InitAll() {
+  auto* m = componentModel.get();
+  auto* c = commandList.get();
+  auto* r = relationList.get();
+  for (auto op : {&::IDDDataModel::InitVariables, &::IDDDataModel::InitCommands, &::IDDDataModel::InitMenus,
+                  &::IDDDataModel::InitEditDisplays, &::IDDDataModel::InitMethods, &::IDDDataModel::InitRelations,
+                  &::IDDDataModel::InitArrays, &::IDDDataModel::InitCollections}) {
+    if (const HRESULT hr = (model.get()->*op)(m, c, r); FAILED(hr)) return hr;
+  }
+  return S_OK;
+}
+
+namespace {
+
+// One computing operation through COM, with Name and Obj by reference as a host passes them.
+template <class C, class R>
+HRESULT Run(ComSession& s,
+            HRESULT (STDMETHODCALLTYPE ::IDDDataModel::*op)(::IDDKernel*, ::IDDHostComponentModel*, BSTR*, C**, R*),
+            const std::string& name, const refhost::Ptr<refhost::ItemNode>& item, std::optional<bool>* valid) {
+  auto obj = AsCom<C>(item);
+  BSTR n = dd::com::NewBstr(name);
+  R result{};
+  C* raw = obj.detach();
+  const HRESULT hr = (s.model.get()->*op)(s.kernel.get(), s.componentModel.get(), &n, &raw, &result);
+  SysFreeString(n);
+  if (raw) raw->Release();
+  if constexpr (std::is_same_v<R, VARIANT_BOOL>) {
+    if (SUCCEEDED(hr) && valid) *valid = result != VARIANT_FALSE;
+  } else {
+    if (result) result->Release();
+  }
+  return hr;
+}
+
+}  // namespace
+
+void ComSession::Connect() {
+  const auto items = host.RegisteredItems();
+  for (const auto& item : items) {
+    const auto name = item->RefNode()->Name();
+    HRESULT hr = S_OK;
+    if (std::dynamic_pointer_cast<dd::IDDItemArray>(item)) {
+      hr = Run(*this, &::IDDDataModel::ComputeArrayAttrs, name, item, nullptr);
+    } else if (std::dynamic_pointer_cast<dd::IDDHartCollection>(item)) {
+      hr = Run(*this, &::IDDDataModel::ComputeCollectionAttrs, name, item, nullptr);
+    }
+    dd::com::Check(hr, "DDDataModel", "filling " + name);
+  }
+  for (const auto& item : items) {
+    if (!std::dynamic_pointer_cast<dd::IDDVariable>(item)) continue;
+    const auto name = item->RefNode()->Name();
+    dd::com::Check(Run(*this, &::IDDDataModel::ComputeVarAttrs, name, item, nullptr), "DDDataModel",
+                   "connecting " + name);
+  }
+}
+
+refhost::Json ComSession::Describe(const std::string& name) {
+  using refhost::Json;
+  const auto item = host.FindItem(name);
+  if (!item) throw dd::Error(E_INVALIDARG, "Describe", "no item named '" + name + "' is registered");
+  const auto kind = item->RefNode()->Kind();
+  const auto firstMessage = host.Diagnostics().size();
+  std::optional<bool> valid;
+  HRESULT hr = S_OK;
+  switch (static_cast<dd::ItemKind>(kind)) {
+    case dd::ItemKind::Variable:
+      hr = Run(*this, &::IDDDataModel::ComputeVarAttrs, name, item, nullptr);
+      if (SUCCEEDED(hr)) hr = Run(*this, &::IDDDataModel::ComputeVarValidity, name, item, &valid);
+      break;
+    case dd::ItemKind::Method:
+      hr = Run(*this, &::IDDDataModel::ComputeMethodAttrs, name, item, nullptr);
+      if (SUCCEEDED(hr)) hr = Run(*this, &::IDDDataModel::ComputeMethodValidity, name, item, &valid);
+      break;
+    case dd::ItemKind::Command: hr = Run(*this, &::IDDDataModel::ComputeCmdAttrs, name, item, nullptr); break;
+    case dd::ItemKind::Menu: hr = Run(*this, &::IDDDataModel::ComputeMenuAttrs, name, item, nullptr); break;
+    case dd::ItemKind::RefreshRelation:
+      hr = Run(*this, &::IDDDataModel::ComputeRefreshSpecifier, name, item, nullptr);
+      break;
+    case dd::ItemKind::UnitRelation: hr = Run(*this, &::IDDDataModel::ComputeUnitSpecifier, name, item, nullptr); break;
+    case dd::ItemKind::ItemArray: hr = Run(*this, &::IDDDataModel::ComputeArrayAttrs, name, item, nullptr); break;
+    case dd::ItemKind::Collection: hr = Run(*this, &::IDDDataModel::ComputeCollectionAttrs, name, item, nullptr); break;
+    case dd::ItemKind::EditDisplay:
+    case dd::ItemKind::WriteAsOneRelation: break;
+  }
+  Json error = nullptr;
+  if (const auto failure = FailureOf(hr))
+    error = refhost::RenderError(failure->code, failure->source, failure->message);
+  const Json out = refhost::RenderDescription(name, *item, valid, host.Diagnostics(), firstMessage, error);
+  return out;
+}
+
+}  // namespace ddtest
