@@ -81,7 +81,6 @@ std::optional<bool> Compute(Session& session, const Ptr<refhost::ItemNode>& item
 
 // Fills one item and renders it with what the request reported.
 Json DescribeOne(Session& session, const Ptr<refhost::ItemNode>& item, const std::string& name) {
-  const auto kind = item->RefNode()->Kind();
   const auto firstMessage = session.host.Diagnostics().size();
   std::optional<bool> valid;
   Json error = nullptr;
@@ -90,8 +89,7 @@ Json DescribeOne(Session& session, const Ptr<refhost::ItemNode>& item, const std
   } catch (const dd::Error& e) {
     error = refhost::RenderError(e.Code(), e.Source(), e.Message());
   }
-  const Json out = refhost::RenderDescription(name, *item, valid, session.host.Diagnostics(), firstMessage, error);
-  return out;
+  return refhost::RenderDescription(name, *item, valid, session.host.Diagnostics(), firstMessage, error);
 }
 
 void PrintText(const Json& out) {
