@@ -19,8 +19,8 @@ std::string DiagnosticMessage(const SourcePosition& at, std::string_view text) {
 }
 
 void Report(const Request& request, const SourcePosition& at, std::string_view text) {
-  Need(request.Model().get_Diagnostics(), "IDDHostComponentModel", "ComponentModel.Diagnostics")
-      .ReportError(DiagnosticMessage(at, text));
+  Needed(request.Model().get_Diagnostics(), "IDDHostComponentModel", "ComponentModel.Diagnostics")
+      ->ReportError(DiagnosticMessage(at, text));
 }
 
 }  // namespace dd::catalog

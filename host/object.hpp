@@ -45,5 +45,17 @@ T& Need(const Ptr<T>& object, std::string_view source, std::string_view what) {
   }
   return *object;
 }
+// A reference into an object that only a temporary holds would dangle as soon as
+// the temporary is gone (a COM host hands out a new proxy on every read): hold
+// the object with Needed instead.
+template <class T>
+T& Need(Ptr<T>&& object, std::string_view source, std::string_view what) = delete;
+
+// The object itself, checked: for results of host calls that nobody else holds.
+template <class T>
+Ptr<T> Needed(Ptr<T> object, std::string_view source, std::string_view what) {
+  Need(object, source, what);
+  return object;
+}
 
 }  // namespace dd

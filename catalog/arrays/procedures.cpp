@@ -50,7 +50,7 @@ void ComputeArray(std::size_t item, const Request& request, IDDItemArray& array)
     entry->putref_Ref(NewRef(request.objects, ItemOf(element, row.column), row.kind));
     entry->put_Description(std::string(element.description));
     entry->put_Help(std::string(element.help));
-    Need(array.get_Elements(), kArraySource, "Elements").Add(entry, 0, 0);
+    Needed(array.get_Elements(), kArraySource, "Elements")->Add(entry, 0, 0);
   }
 }
 
@@ -64,7 +64,7 @@ void ComputeCollection(std::size_t item, const Request& request, IDDHartCollecti
     entry->putref_Ref(NewRef(request.objects, member.variable, ItemKind::Variable));
     entry->put_Description(std::string(member.description));
     entry->put_Help(std::string(member.help));
-    Need(collection.get_Members(), kCollectionSource, "Members").Add(entry);
+    Needed(collection.get_Members(), kCollectionSource, "Members")->Add(entry);
   }
 }
 

@@ -52,7 +52,7 @@ void AddFields(const Request& request, IDDTransaction& transaction, Ptr<IDDDataI
                std::span<const Field> fields) {
   for (auto field = fields.rbegin(); field != fields.rend(); ++field) {
     const auto item = Build(request, *field);
-    Need((transaction.*list)(), kSource, "the transaction's data item list").Add(item, 1, 0);
+    Needed((transaction.*list)(), kSource, "the transaction's data item list")->Add(item, 1, 0);
   }
 }
 

@@ -69,7 +69,7 @@ void AddTransaction(const Request& request, IDDHartCommand& command, std::int32_
   AddFields(request, *transaction, &IDDTransaction::get_Request, requestFields);
   AddFields(request, *transaction, &IDDTransaction::get_Reply, replyFields);
   AddFields(request, *transaction, &IDDTransaction::get_Reply, kReplyHeader);
-  Need(command.get_Transactions(), kSource, "Transactions").Add(transaction);
+  Needed(command.get_Transactions(), kSource, "Transactions")->Add(transaction);
 }
 
 constexpr SourcePosition InDeviceSource(Site site) { return {kDeviceSource, site.line, site.column}; }
@@ -106,7 +106,7 @@ void SetResponseCodes(const Request& request, IDDHartCommand& command, std::span
     entry->put_Type(static_cast<std::int32_t>(code.type));
     entry->put_Description(std::string(code.description));
     entry->put_Help("");
-    Need(command.get_ResponseCodes(), kSource, "ResponseCodes").Add(entry);
+    Needed(command.get_ResponseCodes(), kSource, "ResponseCodes")->Add(entry);
   }
 }
 

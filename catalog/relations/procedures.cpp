@@ -38,7 +38,7 @@ void AddAll(const Request& request, Relation& relation, Ptr<IDDRefCollection> (R
             std::span<const std::string_view> names, std::string_view what) {
   for (auto name : names) {
     const auto ref = NewRef(request.objects, name, ItemKind::Variable);
-    Need((relation.*list)(), kSource, what).Add(ref);
+    Needed((relation.*list)(), kSource, what)->Add(ref);
   }
 }
 

@@ -33,10 +33,10 @@ void WriteHandling(Handling handling, IDDVariable& variable) {
 }
 
 void WriteClasses(ClassSet classes, IDDVariable& variable) {
-  auto& flags = Need(variable.get_ClassFlags(), kSource, "the variable's ClassFlags");
-  for (int i = 0; i < kClassFlagCount; ++i) flags.put_Flag(i, false);
+  const auto flags = Needed(variable.get_ClassFlags(), kSource, "the variable's ClassFlags");
+  for (int i = 0; i < kClassFlagCount; ++i) flags->put_Flag(i, false);
   for (int i = 0; i < kClassFlagCount; ++i) {
-    if (classes & (1u << i)) flags.put_Flag(i, true);
+    if (classes & (1u << i)) flags->put_Flag(i, true);
   }
 }
 
@@ -44,12 +44,13 @@ void WriteClasses(ClassSet classes, IDDVariable& variable) {
 std::string TableDescription(const Request& request, std::string_view table, std::int32_t value) {
   const auto what = "the code table '" + Str(table) + "'";
   const auto ref = NewRef(request.objects, table, ItemKind::Variable);
-  auto& tableVariable = Need(request.Kernel().GetVariable(ref), "IDDKernel.GetVariable", what);
-  auto& item = Need(tableVariable.get_AsItem(), kSource, what + ".AsItem");
-  auto& asVariable = Need(item.get_AsVariable(), kSource, what + ".AsVariable");
-  auto& type = Need(asVariable.get_TypeInfo(), kSource, what + ".TypeInfo");
-  auto& entry = Need(type.EnumValue(value), "IDDVariableType.EnumValue", what + " entry " + std::to_string(value));
-  return entry.get_Description();
+  const auto tableVariable = Needed(request.Kernel().GetVariable(ref), "IDDKernel.GetVariable", what);
+  const auto item = Needed(tableVariable->get_AsItem(), kSource, what + ".AsItem");
+  const auto asVariable = Needed(item->get_AsVariable(), kSource, what + ".AsVariable");
+  const auto type = Needed(asVariable->get_TypeInfo(), kSource, what + ".TypeInfo");
+  const auto entry =
+      Needed(type->EnumValue(value), "IDDVariableType.EnumValue", what + " entry " + std::to_string(value));
+  return entry->get_Description();
 }
 
 class EnumWriter final : public EntrySink {
@@ -127,24 +128,26 @@ void WriteArithmetic(const TypeRow& row, const Values& values, IDDVariableType& 
 void WriteIndex(const Request& request, const TypeRow& row, IDDVariableType& type) {
   const auto what = "the item array '" + Str(row.array) + "'";
   const auto ref = NewRef(request.objects, row.array, ItemKind::ItemArray);
-  auto& array = Need(request.Kernel().GetItemArray(ref), "IDDKernel.GetItemArray", what);
-  auto& item = Need(array.get_AsItem(), kSource, what + ".AsItem");
-  type.putref_IndexedArray(item.get_AsItemArray());
+  const auto array = Needed(request.Kernel().GetItemArray(ref), "IDDKernel.GetItemArray", what);
+  const auto item = Needed(array->get_AsItem(), kSource, what + ".AsItem");
+  type.putref_IndexedArray(item->get_AsItemArray());
   type.putref_IndexValues(New<IDDValueList>(request.objects));
-  auto& indexed = Need(type.get_IndexedArray(), kSource, what + " as IndexedArray");
-  auto& elements = Need(indexed.get_Elements(), kSource, what + ".Elements");
-  auto& admissible = Need(type.get_IndexValues(), kSource, "IndexValues");
-  const auto count = elements.get_Count();
+  const auto indexed = Needed(type.get_IndexedArray(), kSource, what + " as IndexedArray");
+  const auto elements = Needed(indexed->get_Elements(), kSource, what + ".Elements");
+  const auto admissible = Needed(type.get_IndexValues(), kSource, "IndexValues");
+  const auto count = elements->get_Count();
   for (std::int32_t i = 1; i <= count; ++i) {
-    auto& element = Need(elements.Item(i), kSource, what + " element " + std::to_string(i));
-    admissible.Add(Variant::Integer(element.get_Index()));
+    const auto element = Needed(elements->Item(i), kSource, what + " element " + std::to_string(i));
+    admissible->Add(Variant::Integer(element->get_Index()));
   }
 }
 
 void WriteType(const TypeRow& row, const Values& values, IDDVariable& variable) {
   const auto& request = values.Req();
   if (row.kind == TypeKind::kFloat) variable.putref_TypeInfo(New<IDDVariableType>(request.objects));
-  auto& type = Need(variable.get_TypeInfo(), kSource, "the variable's TypeInfo");
+  // Held here for the whole request: a COM host hands out a new proxy per read.
+  const auto held = Needed(variable.get_TypeInfo(), kSource, "the variable's TypeInfo");
+  auto& type = *held;
   type.put_Kind(static_cast<std::int32_t>(row.kind));
   if (row.kind != TypeKind::kFloat) type.put_Size(row.size);
 
