@@ -1,6 +1,5 @@
 #include "tests/windows/com_session.hpp"
 
-#include <cstdio>
 
 #include "host/arrays.hpp"
 #include "host/item_kind.hpp"
@@ -76,7 +75,6 @@ void ComSession::Connect() {
   for (const auto& item : items) {
     const auto name = item->RefNode()->Name();
     HRESULT hr = S_OK;
-    fprintf(stderr, "DBG %s\n", name.c_str());
     if (std::dynamic_pointer_cast<dd::IDDItemArray>(item)) {
       hr = Run(*this, &::IDDDataModel::ComputeArrayAttrs, name, item, nullptr);
     } else if (std::dynamic_pointer_cast<dd::IDDHartCollection>(item)) {
@@ -87,7 +85,6 @@ void ComSession::Connect() {
   for (const auto& item : items) {
     if (!std::dynamic_pointer_cast<dd::IDDVariable>(item)) continue;
     const auto name = item->RefNode()->Name();
-    fprintf(stderr, "DBG var %s\n", name.c_str());
     dd::com::Check(Run(*this, &::IDDDataModel::ComputeVarAttrs, name, item, nullptr), "DDDataModel",
                    "connecting " + name);
   }
