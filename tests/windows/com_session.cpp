@@ -1,6 +1,5 @@
 #include "tests/windows/com_session.hpp"
 
-
 #include "host/arrays.hpp"
 #include "host/item_kind.hpp"
 #include "host/variables.hpp"
