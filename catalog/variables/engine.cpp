@@ -144,9 +144,15 @@ void WriteIndex(const Request& request, const TypeRow& row, IDDVariableType& typ
 
 void WriteType(const TypeRow& row, const Values& values, IDDVariable& variable) {
   const auto& request = values.Req();
-  if (row.kind == TypeKind::kFloat) variable.putref_TypeInfo(New<IDDVariableType>(request.objects));
-  // Held here for the whole request: a COM host hands out a new proxy per read.
-  const auto held = Needed(variable.get_TypeInfo(), kSource, "the variable's TypeInfo");
+  // A float gets a new type object and fills that one; every other kind fills
+  // the one the variable holds. Held here for the whole request.
+  Ptr<IDDVariableType> held;
+  if (row.kind == TypeKind::kFloat) {
+    held = New<IDDVariableType>(request.objects);
+    variable.putref_TypeInfo(held);
+  } else {
+    held = Needed(variable.get_TypeInfo(), kSource, "the variable's TypeInfo");
+  }
   auto& type = *held;
   type.put_Kind(static_cast<std::int32_t>(row.kind));
   if (row.kind != TypeKind::kFloat) type.put_Size(row.size);
