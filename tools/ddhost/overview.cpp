@@ -28,8 +28,8 @@ int Overview(Session& session) {
          "  ddhost items [--kind KIND] [--json]\n"
          "      the registered items in registration order, with their kind codes\n"
          "      (KIND is a code 0-9 or a word such as variable, command, menu, method)\n"
-         "  ddhost describe NAME [--set VAR=VALUE]... [--json]\n"
-         "      fills the item NAME as the host would ask for it and prints what the\n"
+         "  ddhost describe NAME... [--set VAR=VALUE]... [--json]\n"
+         "      fills each item NAME as the host would ask for it and prints what the\n"
          "      component wrote, the diagnostics it reported and any error; --set gives\n"
          "      variables current values first (integers, or floats with a decimal point)\n";
   return 0;
