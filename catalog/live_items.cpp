@@ -4,6 +4,11 @@
 
 namespace dd::catalog {
 
+Variant CurrentValue(const Request& request, std::string_view variable) {
+  const auto found = request.Kernel().GetVariable(NewRef(request.objects, variable, ItemKind::Variable));
+  return Need(found, "IDDKernel.GetVariable", "the variable '" + std::string(variable) + "'").get_Value();
+}
+
 Ptr<IDDItem> LiveArrayItem(const Request& request, std::string_view name) {
   const auto array = request.Kernel().GetItemArray(NewRef(request.objects, name, ItemKind::ItemArray));
   auto item = Need(array, std::string(name), "the live item array").get_AsItem();

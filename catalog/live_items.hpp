@@ -11,6 +11,11 @@
 
 namespace dd::catalog {
 
+// A variable's current value as the host holds it now, resolved anew (Define
+// with kind 0, Kernel.GetVariable, Value); a variable the kernel cannot find
+// fails the call.
+Variant CurrentValue(const Request& request, std::string_view variable);
+
 // A live item array of this component as a registered item (array.AsItem), and
 // that item's item-array view, as the kernel's element look-up takes it. The
 // arrays are this component's own: a host that cannot supply one fails the call.

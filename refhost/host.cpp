@@ -70,15 +70,47 @@ void RefHost::InitAll(dd::DDDataModel& dataModel) {
   dataModel.InitCollections(model_, commandList_, relationList_);
 }
 
+namespace {
+
+bool IsArrayOrCollection(const Ptr<ItemNode>& item) {
+  return std::dynamic_pointer_cast<dd::IDDItemArray>(item) || std::dynamic_pointer_cast<dd::IDDHartCollection>(item);
+}
+
+}  // namespace
+
+void RefHost::Fill(dd::DDDataModel& dataModel, const Ptr<ItemNode>& item) {
+  const auto name = item->RefNode()->Name();
+  if (auto array = std::dynamic_pointer_cast<dd::IDDItemArray>(item)) {
+    dataModel.ComputeArrayAttrs(kernel_, model_, name, array);
+  } else if (auto collection = std::dynamic_pointer_cast<dd::IDDHartCollection>(item)) {
+    dataModel.ComputeCollectionAttrs(kernel_, model_, name, collection);
+  } else if (auto variable = std::dynamic_pointer_cast<dd::IDDVariable>(item)) {
+    dataModel.ComputeVarAttrs(kernel_, model_, name, variable);
+  }
+}
+
 void RefHost::FillArraysAndCollections(dd::DDDataModel& dataModel) {
   for (const auto& item : items_->All()) {
-    const auto name = item->RefNode()->Name();
-    if (auto array = std::dynamic_pointer_cast<dd::IDDItemArray>(item)) {
-      dataModel.ComputeArrayAttrs(kernel_, model_, name, array);
-    } else if (auto collection = std::dynamic_pointer_cast<dd::IDDHartCollection>(item)) {
-      dataModel.ComputeCollectionAttrs(kernel_, model_, name, collection);
+    if (IsArrayOrCollection(item)) Fill(dataModel, item);
+  }
+}
+
+std::vector<Ptr<ItemNode>> RefHost::ConnectOrder() const {
+  std::vector<Ptr<ItemNode>> order;
+  std::vector<Ptr<ItemNode>> variables;
+  for (const auto& item : items_->All()) {
+    if (IsArrayOrCollection(item)) {
+      order.push_back(item);
+    } else if (std::dynamic_pointer_cast<dd::IDDVariable>(item)) {
+      variables.push_back(item);
     }
   }
+  order.insert(order.end(), variables.begin(), variables.end());
+  return order;
+}
+
+void RefHost::Connect(dd::DDDataModel& dataModel) {
+  for (const auto& item : ConnectOrder()) Fill(dataModel, item);
 }
 
 Ptr<ItemNode> RefHost::FindItem(std::string_view name) const {

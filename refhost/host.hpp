@@ -35,6 +35,13 @@ class RefHost : public dd::IHostObjects {
   // Asks for every item array and collection, as a host does before it resolves
   // command fields or menu entries through them.
   void FillArraysAndCollections(dd::DDDataModel& dataModel);
+  // What a host asks for on connect, in this order: every item array and
+  // collection (command fields and index variables resolve through them), then
+  // every variable once (enumerations that copy a code table's texts find the
+  // table filled). Any data-model face walks this list.
+  std::vector<Ptr<ItemNode>> ConnectOrder() const;
+  // Asks for every item of ConnectOrder through the data model.
+  void Connect(dd::DDDataModel& dataModel);
 
   // Read-back.
   ItemListNode& Items() const { return *items_; }
@@ -52,6 +59,8 @@ class RefHost : public dd::IHostObjects {
   const std::vector<std::string>& Diagnostics() const { return state_->diagnostics; }
 
  private:
+  // The computing operation of the item's kind, for arrays, collections and variables.
+  void Fill(dd::DDDataModel& dataModel, const Ptr<ItemNode>& item);
   std::shared_ptr<State> state_;
   Ptr<dd::IDDHostComponentModel> model_;
   Ptr<ItemListNode> items_;

@@ -14,8 +14,7 @@ constexpr AcceptedKinds kVariablesOnly{IsVariable, kMustEvaluateToVariable};
 // the value now; Nothing, reported once, when the array has no such element.
 Ptr<IDDItemRef> SelectedElement(const Request& request, const Field& field) {
   const auto array = LiveArrayItem(request, field.name);
-  const auto variable = request.Kernel().GetVariable(NewRef(request.objects, field.index, ItemKind::Variable));
-  const auto index = Need(variable, kSource, "the index variable " + std::string(field.index)).get_Value();
+  const auto index = CurrentValue(request, field.index);
   const auto element = request.Kernel().GetArrayElement(ItemArrayView(array, field.name), index);
   if (!element) {
     Report(request, field.at, kEvaluatesToNothing);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "catalog/live_items.hpp"
 #include "host/arrays.hpp"
 #include "host/model.hpp"
 #include "host/variables.hpp"
@@ -127,10 +128,7 @@ void WriteArithmetic(const TypeRow& row, const Values& values, IDDVariableType& 
 
 void WriteIndex(const Request& request, const TypeRow& row, IDDVariableType& type) {
   const auto what = "the item array '" + Str(row.array) + "'";
-  const auto ref = NewRef(request.objects, row.array, ItemKind::ItemArray);
-  const auto array = Needed(request.Kernel().GetItemArray(ref), "IDDKernel.GetItemArray", what);
-  const auto item = Needed(array->get_AsItem(), kSource, what + ".AsItem");
-  type.putref_IndexedArray(item->get_AsItemArray());
+  type.putref_IndexedArray(LiveArrayItem(request, row.array)->get_AsItemArray());
   type.putref_IndexValues(New<IDDValueList>(request.objects));
   const auto indexed = Needed(type.get_IndexedArray(), kSource, what + " as IndexedArray");
   const auto elements = Needed(indexed->get_Elements(), kSource, what + ".Elements");

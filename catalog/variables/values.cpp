@@ -2,16 +2,11 @@
 
 #include <string>
 
-#include "host/model.hpp"
-#include "host/variables.hpp"
+#include "catalog/live_items.hpp"
 
 namespace dd::catalog::variables {
 
-Variant Values::Read(std::string_view name) const {
-  const auto ref = NewRef(request_.objects, name, ItemKind::Variable);
-  const auto variable = request_.Kernel().GetVariable(ref);
-  return Need(variable, "IDDKernel.GetVariable", "the variable '" + std::string(name) + "'").get_Value();
-}
+Variant Values::Read(std::string_view name) const { return CurrentValue(request_, name); }
 
 double Values::Number(std::string_view name) const {
   const auto number = Read(name).Number();

@@ -70,22 +70,17 @@ HRESULT Run(ComSession& s,
 }  // namespace
 
 void ComSession::Connect() {
-  const auto items = host.RegisteredItems();
-  for (const auto& item : items) {
+  for (const auto& item : host.ConnectOrder()) {
     const auto name = item->RefNode()->Name();
     HRESULT hr = S_OK;
     if (std::dynamic_pointer_cast<dd::IDDItemArray>(item)) {
       hr = Run(*this, &::IDDDataModel::ComputeArrayAttrs, name, item, nullptr);
     } else if (std::dynamic_pointer_cast<dd::IDDHartCollection>(item)) {
       hr = Run(*this, &::IDDDataModel::ComputeCollectionAttrs, name, item, nullptr);
+    } else {
+      hr = Run(*this, &::IDDDataModel::ComputeVarAttrs, name, item, nullptr);
     }
-    dd::com::Check(hr, "DDDataModel", "filling " + name);
-  }
-  for (const auto& item : items) {
-    if (!std::dynamic_pointer_cast<dd::IDDVariable>(item)) continue;
-    const auto name = item->RefNode()->Name();
-    dd::com::Check(Run(*this, &::IDDDataModel::ComputeVarAttrs, name, item, nullptr), "DDDataModel",
-                   "connecting " + name);
+    dd::com::Check(hr, "DDDataModel", "connecting " + name);
   }
 }
 

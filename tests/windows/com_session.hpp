@@ -39,8 +39,7 @@ struct ComSession {
   // Runs the eight initialisation operations through COM.
   HRESULT InitAll();
 
-  // What ddhost does before a request: the item arrays and collections filled,
-  // then every variable's attributes once, as a host does on connect.
+  // What ddhost does before a request, through COM (see RefHost::ConnectOrder).
   void Connect();
 
   // What `ddhost describe NAME --json` prints, with every call made through COM.
