@@ -23,6 +23,25 @@ inline constexpr std::string_view kPercent = "%|kt|%";
 inline constexpr std::string_view kPpm = "ppm|de|ppm|kt|.b.ppm.e.";
 inline constexpr std::string_view kMilliSiemensPerCm = "mS/cm|kt|.b.mS/cm.e.";
 inline constexpr std::string_view kMicroSiemensPerCm = "uS/cm|kt|.b.uS/cm.e.";
+inline constexpr std::string_view kDegC = "degC|fr|°C|de|°C|kt|.b.degC.e.";
+inline constexpr std::string_view kMilliampere = "mA|kt|.b.mA.e.";
+inline constexpr std::string_view kOhm = "ohm|de|Ohm|kt|.b.ohm.e.";
+inline constexpr std::string_view kSeconds = "s|kt|.b.s.e.";
+inline constexpr std::string_view kMinutes = "min|de|Min.|kt|.b.min.e.";
+
+inline constexpr std::string_view kNo = "No|fr|Non|de|Nein|kt|.b.No.e.";
+inline constexpr std::string_view kYes = "Yes|fr|Oui|de|Ja|kt|.b.Yes.e.";
+
+// Editing the device's tables.
+inline constexpr std::string_view kRead = "Read|de|Lesen";
+inline constexpr std::string_view kEdit = "Edit|de|Editieren";
+inline constexpr std::string_view kReady = "Ready|de|Fertig";
+inline constexpr std::string_view kTable = "Table|de|Tabelle";
+
+// The operating modes.
+inline constexpr std::string_view kConductive = "Conductive|de|Konduktiv";
+inline constexpr std::string_view kResistance = "Resistance|de|Widerstand";
+inline constexpr std::string_view kConcentration = "Concentration|de|Konzentration";
 
 // The label every unit field of the primary variable shares.
 inline constexpr std::string_view kPvUnitLabel = "PV unit|fr|Unité VP|de|PV phys.Einheit|kt|.b.PV .e.tanni";

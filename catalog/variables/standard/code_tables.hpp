@@ -202,8 +202,8 @@ inline constexpr Entry kAlarmSelectionCodes[] = {
     {253, texts::kSpecial},
 };
 inline constexpr Entry kWriteProtectCodes[] = {
-    {0, "No|fr|Non|de|Nein|kt|.b.No.e."},
-    {1, "Yes|fr|Oui|de|Ja|kt|.b.Yes.e."},
+    {0, texts::kNo},
+    {1, texts::kYes},
     {250, texts::kNotUsed},
     {251, texts::kNone},
     {252, texts::kUnknown},

@@ -25,7 +25,7 @@ inline constexpr VariableRow kPrimaryVariable[] = {
     {.name = "meas_value_units_sv", .label = texts::kPvUnitLabel, .help = "Field Device Variable Unit",
      .classes = Classes({2}), .type = Enumerated(kSecondaryUnits, 251)},
     {.name = "meas_analog_value", .label = "AO1|fr|SA1|de|AA1|kt|.b.AO1.e.", .help = "Analog Output Value",
-     .handling = Handling::kRead, .classes = Classes({4, 9}), .type = Float(".2f"), .unit = "mA|kt|.b.mA.e."},
+     .handling = Handling::kRead, .classes = Classes({4, 9}), .type = Float(".2f"), .unit = texts::kMilliampere},
     {.name = "meas_percent_range", .label = "PV % rnge|fr|% échelle VP|de|PV % Meßspanne|kt|.b.PV %.e.rennzi",
      .help = "Percent of Range", .handling = Handling::kRead, .classes = Classes({2, 9}), .type = Float(".2f"),
      .unit = texts::kPercent},
@@ -55,7 +55,7 @@ inline constexpr VariableRow kPrimaryVariable[] = {
     {.name = "meas_lower_range_value", .label = "PV LRV|fr|VBE VP|de|PV Meßanfang|kt|.b.PV LRV.e.",
      .help = "Lower Range Value", .classes = Classes({2}), .type = Float(".2f", ".2f")},
     {.name = "meas_damping_value", .label = "PV Damp|fr|Amortissement VP|de|Dämpfung PV|kt|.b.PV .e.dannpinngu",
-     .help = "Damping Value", .classes = Classes({2}), .type = Float(".2f", ".2f"), .unit = "s|kt|.b.s.e."},
+     .help = "Damping Value", .classes = Classes({2}), .type = Float(".2f", ".2f"), .unit = texts::kSeconds},
 };
 // clang-format on
 
