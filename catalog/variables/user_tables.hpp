@@ -1,0 +1,65 @@
+// The device's two user tables: the concentration table (up to four tables of
+// conductivity, concentration and temperature points) and the alpha table
+// (temperature coefficients over temperature), with the variables that choose,
+// count and select their elements.
+#pragma once
+
+#include "catalog/variables/ranged_float.hpp"
+#include "catalog/variables/row.hpp"
+#include "catalog/variables/rules.hpp"
+#include "catalog/variables/table_editing.hpp"
+#include "catalog/variables/texts.hpp"
+#include "catalog/variables/user_table_rules.hpp"
+#include "catalog/variables/value_texts.hpp"
+
+namespace dd::catalog::variables::user_tables {
+
+// clang-format off
+inline constexpr Entry kTableNumbers[] = {{1, "1"}, {2, "2"}, {3, "3"}, {4, "4"}};
+
+inline constexpr VariableRow kRows[] = {
+    {.name = "manu_conc_tab_actual", .label = "Act.table|de|Akt.Tabelle", .handling = Handling::kReadWrite,
+     .classes = Classes({0}), .type = Enumerated(kTableNumbers, 4)},
+    {.name = "manu_conc_tab_edit", .label = "Edit table|de|Edit.Tabelle", .handling = Handling::kReadWrite,
+     .classes = Classes({0}), .type = Enumerated(kTableNumbers, 4), .action = "send_manu_conc_tab_edit"},
+    {.name = "manu_conc_tab_option", .label = texts::kTable, .handling = Handling::kReadWrite,
+     .classes = Classes({0}), .type = Enumerated(kReadOrEdit, 1), .action = "send_manu_conc_tab_option"},
+    {.name = "manu_conc_tab_point_number", .label = value_texts::kElementCount,
+     .handlingRule = ConcentrationCountHandling, .classes = Classes({0}),
+     .type = Unsigned(1, Int(4), Int(kMostElements), "2u", "2u"), .action = "send_manu_conc_tab_point_number"},
+    {.name = "manu_conc_tab_point_select", .label = "Sel.element|de|Auswahl Elem.", .handling = Handling::kReadWrite,
+     .classes = Classes({0}),
+     .type = {.kind = TypeKind::kEnumerated, .size = 1, .maxValue = 11, .entriesRule = ConcentrationSelectorEntries},
+     .action = "send_manu_conc_tab_point_select"},
+    {.name = "manu_conc_tab_conduct_org", .label = "Conductivity|de|Leitfähigkeit",
+     .handlingRule = ConcentrationElementHandling, .classes = Classes({0}), .type = Float("%G", "%G"),
+     .unit = texts::kMilliSiemensPerCm},
+    // Shown as the display setting asks, whatever the operating mode.
+    {.name = "manu_conc_tab_concentration", .label = texts::kConcentration,
+     .handlingRule = ConcentrationElementHandling, .classes = Classes({0}),
+     .type = {.kind = TypeKind::kFloat, .displayRule = FormatOfDisplaySetting}},
+    {.name = "manu_conc_tab_temperature", .label = value_texts::kTemperatureValue,
+     .handlingRule = ConcentrationElementHandling, .classes = Classes({0}),
+     .type = RangedFloat(Int(-35), Int(250), ".1f"), .unit = texts::kDegC},
+    {.name = "manu_conc_tab_status", .label = value_texts::kStatus, .handling = Handling::kRead,
+     .classes = Classes({0}), .type = Enumerated(kTableStatus, 3)},
+    {.name = "manu_alpha_tab_option", .label = texts::kTable, .handling = Handling::kReadWrite,
+     .classes = Classes({0}), .type = Enumerated(kReadOrEdit, 1), .action = "send_manu_alpha_tab_option"},
+    {.name = "manu_alpha_tab_point_number", .label = value_texts::kElementCount, .handlingRule = AlphaCountHandling,
+     .classes = Classes({0}), .type = Unsigned(1, Int(1), Int(kMostElements), "2u", "2u"),
+     .action = "send_manu_alpha_tab_point_number"},
+    {.name = "manu_alpha_tab_point_select", .label = value_texts::kSelectElement, .handling = Handling::kReadWrite,
+     .classes = Classes({0}),
+     .type = {.kind = TypeKind::kEnumerated, .size = 1, .maxValue = 11, .entriesRule = AlphaSelectorEntries},
+     .action = "send_manu_alpha_tab_point_select"},
+    {.name = "manu_alpha_tab_temperature", .label = value_texts::kTemperatureValue,
+     .handlingRule = AlphaElementHandling, .classes = Classes({0}), .type = RangedFloat(Int(-35), Int(250), ".1f"),
+     .unit = texts::kDegC},
+    {.name = "manu_alpha_tab_temp_coeff", .label = value_texts::kAlphaValue, .handlingRule = AlphaElementHandling,
+     .classes = Classes({0}), .type = RangedFloat(Int(0), Int(20), ".2f"), .unit = value_texts::kPercentPerKelvin},
+    {.name = "manu_alpha_tab_status", .label = value_texts::kStatus, .handling = Handling::kRead,
+     .classes = Classes({0}), .type = Enumerated(kTableStatus, 3)},
+};
+// clang-format on
+
+}  // namespace dd::catalog::variables::user_tables
