@@ -51,19 +51,20 @@ std::string_view ByOutput(const Values& values, const Methods& methods) {
 void ParameterEntries(const Values& values, EntrySink& out) {
   static constexpr Case<std::string_view> kQuantityOfMode[] = {
       {0, texts::kConductive}, {1, texts::kResistance}, {2, texts::kConcentration}};
-  const auto quantity = Select(values, "manu_mode", kQuantityOfMode, std::string_view{});
-  if (quantity.data() == nullptr) return;
+  const auto quantity = Select(values, "manu_mode", kQuantityOfMode, kAbsent);
+  if (!Given(quantity)) return;
   out.Add(0, "Grad C");
   out.Add(kMainValue, quantity);
   out.Add(kController, "P-Regler");
 }
 
 void TypeEntries(const Values& values, EntrySink& out) {
+  // Decided before the first entry: a failed read leaves no entries behind.
+  const bool table =
+      !values.Equals(kSOption, 0) && !(values.Equals(kOutput, kOutput2) && values.Equals(kParameter, kController));
   out.Add(0, "Linear");
   out.Add(1, "Simul.");
-  if (values.Equals(kSOption, 0)) return;
-  if (values.Equals(kOutput, kOutput2) && values.Equals(kParameter, kController)) return;
-  out.Add(kTableType, texts::kTable);
+  if (table) out.Add(kTableType, texts::kTable);
 }
 
 Limit SimulationMinimum(const Values& values) { return values.Equals(kOutput, kOutput1) ? Int(4) : Int(0); }
