@@ -8,6 +8,7 @@
 namespace dd::catalog::variables::alarms {
 
 // clang-format off
+inline constexpr Entry kOffOn[] = {{0, texts::kOff}, {1, texts::kOn}};
 inline constexpr Entry kThresholds[] = {
     {0, texts::kOff}, {1, "Just low|de|Nur unten"}, {2, "Just high|de|Nur oben"}, {3, "Low and high|de|Unten und oben"},
     {4, "Low and off|de|Nur unten + Absc"}, {5, "High and off|de|Nur oben + Absc"},
@@ -24,8 +25,7 @@ inline constexpr Entry kHoldModes[] = {
 inline constexpr TypeRow kDelay = UnsignedIn(2, Int(0), Int(2000), "4u");
 
 inline constexpr VariableRow kAlarms[] = {
-    // Process checks. Delays whose unit the alarm delay unit gives carry no
-    // constant unit.
+    // Process checks. The error delay's unit is the alarm delay unit's.
     {.name = "manu_check_polarity_control", .label = "Polar.control|de|Pol.Erken.", .handling = Handling::kReadWrite,
      .classes = Classes({2}), .type = Enumerated(kOffOn, 1)},
     {.name = "manu_check_threshold_enabled", .label = "Alarm threshold|de|Alarmschwelle",

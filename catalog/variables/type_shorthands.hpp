@@ -1,4 +1,4 @@
-// Type rows and entry lists that recur among the device's own variables.
+// Type rows and the No/Yes entries that recur among the device's own variables.
 #pragma once
 
 #include "catalog/variables/row.hpp"
@@ -25,7 +25,6 @@ constexpr TypeRow EnumeratedBy(EntriesRule rule, std::int32_t maxValue) {
   return {.kind = TypeKind::kEnumerated, .size = 1, .maxValue = maxValue, .entriesRule = rule};
 }
 
-inline constexpr Entry kOffOn[] = {{0, texts::kOff}, {1, texts::kOn}};
 inline constexpr Entry kNoYes[] = {{0, texts::kNo}, {1, texts::kYes}};
 
 }  // namespace dd::catalog::variables
