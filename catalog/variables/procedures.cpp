@@ -7,12 +7,8 @@
 namespace dd::catalog::variables {
 
 void ComputeAttrs(std::size_t item, const Request& request, IDDVariable& variable) {
-  const auto* row = kRowOf[item];
-  if (row) {
-    FillVariable(*row, kValidityOf[item], request, variable);
-  } else if (const auto* when = kValidityOf[item]) {
-    WriteValidity(*when, Values(request), variable);
-  }
+  // Every variable has a row: rows.hpp does not build otherwise.
+  FillVariable(*kRowOf[item], kValidityOf[item], request, variable);
 }
 
 void ComputeValidity(std::size_t item, const Request& request, IDDVariable& variable) {

@@ -1,0 +1,30 @@
+// Type rows and the No/Yes entries that recur among the device's own variables.
+#pragma once
+
+#include "catalog/variables/row.hpp"
+#include "catalog/variables/rules.hpp"
+#include "catalog/variables/texts.hpp"
+
+namespace dd::catalog::variables {
+
+// A float with limits, shown and edited in one format.
+constexpr TypeRow FloatIn(Limit min, Limit max, Text format) {
+  return {.kind = TypeKind::kFloat, .min = min, .max = max, .display = format, .edit = format};
+}
+
+// A value of the primary measurement: shown as the display setting asks, edited "%G".
+inline constexpr TypeRow kMeasuredFloat{.kind = TypeKind::kFloat, .displayRule = DisplaySettingFormat};
+
+// An unsigned integer with limits, shown and edited in one format.
+constexpr TypeRow UnsignedIn(std::int16_t size, Limit min, Limit max, Text format) {
+  return Unsigned(size, min, max, format, format);
+}
+
+// An enumeration of size 1 whose entries follow current values.
+constexpr TypeRow EnumeratedBy(EntriesRule rule, std::int32_t maxValue) {
+  return {.kind = TypeKind::kEnumerated, .size = 1, .maxValue = maxValue, .entriesRule = rule};
+}
+
+inline constexpr Entry kNoYes[] = {{0, texts::kNo}, {1, texts::kYes}};
+
+}  // namespace dd::catalog::variables
