@@ -4,10 +4,10 @@
 #pragma once
 
 #include "catalog/variables/measurement_rules.hpp"
-#include "catalog/variables/ranged_float.hpp"
 #include "catalog/variables/row.hpp"
 #include "catalog/variables/rules.hpp"
 #include "catalog/variables/texts.hpp"
+#include "catalog/variables/type_shorthands.hpp"
 #include "catalog/variables/value_texts.hpp"
 
 namespace dd::catalog::variables::measurement {
@@ -21,21 +21,21 @@ inline constexpr Entry kTemperatureSensors[] = {
 
 inline constexpr VariableRow kRows[] = {
     {.name = "manu_meas_value_main", .label = value_texts::kMeasuredValue, .handling = Handling::kRead,
-     .classes = Classes({2, 9}), .type = {.kind = TypeKind::kFloat, .displayRule = DisplaySettingFormat}},
+     .classes = Classes({2, 9}), .type = kMeasuredFloat},
     {.name = "manu_meas_value_sv", .label = "Secondary Value|de|SV-Messwert", .handling = Handling::kRead,
      .classes = Classes({2, 9}), .type = Float(".1f", ".1f")},
     {.name = "manu_meas_value_temperature", .label = "Temperature|de|Temperatur", .handling = Handling::kRead,
      .classes = Classes({2, 9}), .type = Float(".1f", ".1f"), .unit = texts::kDegC},
     {.name = "manu_mode", .label = "Oper.mode|de|Betriebsart", .handling = Handling::kReadWrite,
      .classes = Classes({2, 9}),
-     .type = {.kind = TypeKind::kEnumerated, .size = 1, .maxValue = 2, .entriesRule = ModeEntries}},
+     .type = EnumeratedBy(ModeEntries, 2)},
     {.name = "manu_unit_display_concentration", .label = "Conc.unit|de|Konz.Einheit", .classes = Classes({2}),
      .type = Enumerated(kConcentrationUnits, 251), .action = "send_manu_unit_display_concentration"},
     {.name = "manu_format_display", .label = "Format|de|Format", .classes = Classes({3}),
      .type = Enumerated(kDisplayFormats, 3), .action = "send_manu_format_display"},
     {.name = "manu_unit_display_conductivity", .label = "Measured unit|de|Messeinheit",
      .handling = Handling::kReadWrite, .classes = Classes({2}),
-     .type = {.kind = TypeKind::kEnumerated, .size = 1, .maxValue = 242, .entriesRule = MeasuredUnitEntries},
+     .type = EnumeratedBy(MeasuredUnitEntries, 242),
      .action = "send_manu_unit_display_conductivity"},
     {.name = "manu_damping_measure_value", .label = "Sign.damping|de|Sign.Dämpfung", .handling = Handling::kReadWrite,
      .classes = Classes({2}), .type = Unsigned(1, Int(1), Int(60), "2u", "2u")},
@@ -46,21 +46,21 @@ inline constexpr VariableRow kRows[] = {
      .action = "send_manu_measurement_temperature"},
     {.name = "manu_temperature_compensation", .label = "Temp.compens.|de|Temperaturkomp.",
      .handling = Handling::kReadWrite, .classes = Classes({0}),
-     .type = {.kind = TypeKind::kEnumerated, .size = 1, .maxValue = 4, .entriesRule = CompensationEntries},
+     .type = EnumeratedBy(CompensationEntries, 4),
      .action = "send_manu_temperature_compensation"},
     {.name = "manu_alpha_value", .label = value_texts::kAlphaValue, .handling = Handling::kReadWrite,
-     .classes = Classes({0}), .type = RangedFloat(Int(0), Int(20), ".2f"), .unit = value_texts::kPercentPerKelvin},
+     .classes = Classes({0}), .type = FloatIn(Int(0), Int(20), ".2f"), .unit = texts::kPercentPerKelvin},
     {.name = "manu_meas_value_temp_process", .label = "Proc.temp.|de|Prozesstemp.", .handling = Handling::kReadWrite,
-     .classes = Classes({4}), .type = RangedFloat(Int(-35), Int(250), ".1f"), .unit = texts::kDegC},
+     .classes = Classes({4}), .type = kTemperatureFloat, .unit = texts::kDegC},
     {.name = "manu_cell_constant", .label = "Cell constant|de|Zellkonstante", .handling = Handling::kReadWrite,
-     .classes = Classes({2}), .type = RangedFloat(Real(0.0025), Real(99.99), "%G"), .unit = value_texts::kPerCentimetre},
+     .classes = Classes({2}), .type = FloatIn(Real(0.0025), Real(99.99), "%G"), .unit = texts::kPerCentimetre},
     {.name = "manu_resistance_cable", .label = "Cable resist.|de|Kabelwiderstand", .handling = Handling::kReadWrite,
-     .classes = Classes({2}), .type = RangedFloat(Int(0), Real(99.99), ".2f"), .unit = texts::kOhm},
+     .classes = Classes({2}), .type = FloatIn(Int(0), Real(99.99), ".2f"), .unit = texts::kOhm},
     {.name = "manu_temperature_process_entry", .label = "Real temp.|de|Akt.Temp.", .handling = Handling::kReadWrite,
-     .classes = Classes({2}), .type = RangedFloat(Int(-35), Int(250), ".1f"), .unit = texts::kDegC,
+     .classes = Classes({2}), .type = kTemperatureFloat, .unit = texts::kDegC,
      .action = "send_manu_temperature_process_entry"},
     {.name = "manu_temperature_offset", .label = "Temp.correct.|de|Temp.Korrekt.", .handling = Handling::kReadWrite,
-     .classes = Classes({2}), .type = RangedFloat(Int(-5), Int(5), ".1f"), .unit = texts::kDegC,
+     .classes = Classes({2}), .type = FloatIn(Int(-5), Int(5), ".1f"), .unit = texts::kDegC,
      .action = "send_manu_temperature_offset"},
 };
 // clang-format on

@@ -6,11 +6,11 @@
 #pragma once
 
 #include "catalog/variables/output_rules.hpp"
-#include "catalog/variables/ranged_float.hpp"
 #include "catalog/variables/row.hpp"
 #include "catalog/variables/rules.hpp"
 #include "catalog/variables/table_editing.hpp"
 #include "catalog/variables/texts.hpp"
+#include "catalog/variables/type_shorthands.hpp"
 #include "catalog/variables/value_texts.hpp"
 
 namespace dd::catalog::variables::outputs {
@@ -19,35 +19,32 @@ namespace dd::catalog::variables::outputs {
 inline constexpr Entry kOutputNumbers[] = {{0, "1"}, {1, "2"}};
 inline constexpr Entry kCurrentRanges[] = {{0, "0-20 mA"}, {1, "4-20 mA"}};
 
-// A value of the main measurement, shown as the display setting asks.
-inline constexpr TypeRow kMainValue{.kind = TypeKind::kFloat, .displayRule = DisplaySettingFormat};
-inline constexpr TypeRow kTemperature = RangedFloat(Int(-35), Int(250), ".1f");
 
 inline constexpr VariableRow kRows[] = {
     {.name = "manu_output_select_output", .label = "Sel.output|de|Wahl Ausgang", .handling = Handling::kReadWrite,
      .classes = Classes({4}), .type = Enumerated(kOutputNumbers, 1), .action = "send_manu_output_select_output"},
     {.name = "manu_output2_select_unit", .label = "Parameter", .handling = Handling::kReadWrite,
      .classes = Classes({4}),
-     .type = {.kind = TypeKind::kEnumerated, .size = 1, .maxValue = 2, .entriesRule = ParameterEntries},
+     .type = EnumeratedBy(ParameterEntries, 2),
      .action = "send_manu_output2_select_unit"},
     {.name = "manu_output_select_type", .label = "Sel.type|de|Wahl Typ", .handling = Handling::kReadWrite,
      .classes = Classes({4}),
-     .type = {.kind = TypeKind::kEnumerated, .size = 1, .maxValue = 2, .entriesRule = TypeEntries},
+     .type = EnumeratedBy(TypeEntries, 2),
      .action = "send_manu_output_select_type"},
     {.name = "manu_output_lin_current_range", .label = "Cur.range|de|Strombereich", .handling = Handling::kReadWrite,
      .classes = Classes({4}), .type = Enumerated(kCurrentRanges, 1)},
     {.name = "manu_output_lin_low_meas", .label = value_texts::kLowValue, .handling = Handling::kReadWrite,
-     .classes = Classes({4}), .type = kMainValue},
+     .classes = Classes({4}), .type = kMeasuredFloat},
     {.name = "manu_output_lin_low_temp", .label = value_texts::kLowValue, .handling = Handling::kReadWrite,
-     .classes = Classes({4}), .type = kTemperature, .unit = texts::kDegC},
+     .classes = Classes({4}), .type = kTemperatureFloat, .unit = texts::kDegC},
     {.name = "manu_output_lin_low_c2_meas_val", .label = value_texts::kLowValue, .handling = Handling::kReadWrite,
-     .classes = Classes({4}), .type = kMainValue},
+     .classes = Classes({4}), .type = kMeasuredFloat},
     {.name = "manu_output_lin_high_meas", .label = value_texts::kHighValue, .handling = Handling::kReadWrite,
-     .classes = Classes({4}), .type = kMainValue},
+     .classes = Classes({4}), .type = kMeasuredFloat},
     {.name = "manu_output_lin_high_temp", .label = value_texts::kHighValue, .handling = Handling::kReadWrite,
-     .classes = Classes({4}), .type = kTemperature, .unit = texts::kDegC},
+     .classes = Classes({4}), .type = kTemperatureFloat, .unit = texts::kDegC},
     {.name = "manu_output_lin_high_c2_meas_val", .label = value_texts::kHighValue, .handling = Handling::kReadWrite,
-     .classes = Classes({4}), .type = kMainValue},
+     .classes = Classes({4}), .type = kMeasuredFloat},
     {.name = "manu_output_sim_value", .label = "Sim.value|de|Simulationswert", .handling = Handling::kReadWrite,
      .classes = Classes({4}),
      .type = {.kind = TypeKind::kFloat, .max = Int(22), .display = ".2f", .edit = ".2f",
@@ -60,16 +57,16 @@ inline constexpr VariableRow kRows[] = {
      .actionRule = PairCountAction},
     {.name = "manu_output_tab_pair_select", .label = value_texts::kSelectElement, .handling = Handling::kReadWrite,
      .classes = Classes({4}),
-     .type = {.kind = TypeKind::kEnumerated, .size = 1, .maxValue = 11, .entriesRule = ElementSelectorEntries},
+     .type = EnumeratedBy(ElementSelectorEntries, 11),
      .actionRule = PairSelectAction},
     {.name = "manu_output_tab_val_meas", .label = value_texts::kMeasuredValue, .handlingRule = TableHandling,
-     .classes = Classes({4}), .type = kMainValue},
+     .classes = Classes({4}), .type = kMeasuredFloat},
     {.name = "manu_output_tab_val_temp", .label = value_texts::kMeasuredValue, .handlingRule = TableHandling,
-     .classes = Classes({4}), .type = kTemperature, .unit = texts::kDegC},
+     .classes = Classes({4}), .type = kTemperatureFloat, .unit = texts::kDegC},
     {.name = "manu_output_tab_val_c2_meas_val", .label = value_texts::kMeasuredValue,
-     .handlingRule = SelectedTableHandling, .classes = Classes({4}), .type = kMainValue},
+     .handlingRule = SelectedTableHandling, .classes = Classes({4}), .type = kMeasuredFloat},
     {.name = "manu_output_tab_val_current", .label = "Cur.value|de|Stromwert", .handlingRule = TableHandling,
-     .classes = Classes({4}), .type = RangedFloat(Int(0), Int(20), ".2f"), .unit = texts::kMilliampere},
+     .classes = Classes({4}), .type = FloatIn(Int(0), Int(20), ".2f"), .unit = texts::kMilliampere},
     {.name = "manu_output_tab_status", .label = value_texts::kStatus, .handling = Handling::kRead,
      .classes = Classes({4}), .type = Enumerated(kTableStatus, 3)},
 };

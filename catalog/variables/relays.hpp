@@ -31,7 +31,6 @@ inline constexpr Entry kCleaningTriggers[] = {
     {0, "Internal|de|Intern"}, {1, "External|de|Extern"}, {2, "Int.+ext.|de|Int.+ext."}, {3, "Int.+stp|de|Int.+Stp"}};
 
 // The temperature of a limit contactor, in the process's range.
-inline constexpr TypeRow kTemperature = FloatIn(Int(-35), Int(250), ".1f");
 inline constexpr TypeRow kDelay = UnsignedIn(2, Int(0), Int(2000), "4u");
 inline constexpr TypeRow kSeconds999 = UnsignedIn(2, Int(0), Int(999), "3u");
 inline constexpr TypeRow kPercentage = UnsignedIn(1, Int(0), Int(100), "3u");
@@ -69,11 +68,11 @@ inline constexpr VariableRow kRelays[] = {
     {.name = "manu_relay_pv_switch_on", .label = kOnValue, .handling = Handling::kReadWrite, .classes = Classes({6}),
      .type = kMeasuredFloat},
     {.name = "manu_relay_temp_switch_on", .label = kOnValue, .handling = Handling::kReadWrite,
-     .classes = Classes({6}), .type = kTemperature, .unit = texts::kDegC},
+     .classes = Classes({6}), .type = kTemperatureFloat, .unit = texts::kDegC},
     {.name = "manu_relay_pv_switch_off", .label = kOffValue, .handling = Handling::kReadWrite, .classes = Classes({6}),
      .type = kMeasuredFloat},
     {.name = "manu_relay_temp_switch_off", .label = kOffValue, .handling = Handling::kReadWrite,
-     .classes = Classes({6}), .type = kTemperature, .unit = texts::kDegC},
+     .classes = Classes({6}), .type = kTemperatureFloat, .unit = texts::kDegC},
     {.name = "manu_relay_switch_on_delay", .label = kOnDelay, .handling = Handling::kReadWrite,
      .classes = Classes({6}), .type = kDelay, .unit = texts::kSeconds},
     {.name = "manu_relay_switch_off_delay", .label = kOffDelay, .handling = Handling::kReadWrite,
@@ -81,7 +80,7 @@ inline constexpr VariableRow kRelays[] = {
     {.name = "manu_relay_pv_alarm_threshold", .label = kAlarmThreshold, .handling = Handling::kReadWrite,
      .classes = Classes({6}), .type = kMeasuredFloat},
     {.name = "manu_relay_temp_alarm_threshold", .label = kAlarmThreshold, .handling = Handling::kReadWrite,
-     .classes = Classes({6}), .type = kTemperature, .unit = texts::kDegC},
+     .classes = Classes({6}), .type = kTemperatureFloat, .unit = texts::kDegC},
     {.name = "manu_relay_min_max", .label = "LC state|de|GW status", .handling = Handling::kRead,
      .classes = Classes({6}), .type = Enumerated(kContactorStates, 11)},
 

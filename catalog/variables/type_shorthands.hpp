@@ -15,6 +15,9 @@ constexpr TypeRow FloatIn(Limit min, Limit max, Text format) {
 // A value of the primary measurement: shown as the display setting asks, edited "%G".
 inline constexpr TypeRow kMeasuredFloat{.kind = TypeKind::kFloat, .displayRule = DisplaySettingFormat};
 
+// A process temperature: -35 to 250 degC, shown and edited to a tenth.
+inline constexpr TypeRow kTemperatureFloat = FloatIn(Int(-35), Int(250), ".1f");
+
 // An unsigned integer with limits, shown and edited in one format.
 constexpr TypeRow UnsignedIn(std::int16_t size, Limit min, Limit max, Text format) {
   return Unsigned(size, min, max, format, format);

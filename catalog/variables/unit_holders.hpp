@@ -3,7 +3,6 @@
 #pragma once
 
 #include "catalog/variables/row.hpp"
-#include "catalog/variables/shared_units.hpp"
 #include "catalog/variables/texts.hpp"
 
 namespace dd::catalog::variables::unit_holders {

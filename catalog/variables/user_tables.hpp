@@ -4,11 +4,11 @@
 // count and select their elements.
 #pragma once
 
-#include "catalog/variables/ranged_float.hpp"
 #include "catalog/variables/row.hpp"
 #include "catalog/variables/rules.hpp"
 #include "catalog/variables/table_editing.hpp"
 #include "catalog/variables/texts.hpp"
+#include "catalog/variables/type_shorthands.hpp"
 #include "catalog/variables/user_table_rules.hpp"
 #include "catalog/variables/value_texts.hpp"
 
@@ -29,7 +29,7 @@ inline constexpr VariableRow kRows[] = {
      .type = Unsigned(1, Int(4), Int(kMostElements), "2u", "2u"), .action = "send_manu_conc_tab_point_number"},
     {.name = "manu_conc_tab_point_select", .label = "Sel.element|de|Auswahl Elem.", .handling = Handling::kReadWrite,
      .classes = Classes({0}),
-     .type = {.kind = TypeKind::kEnumerated, .size = 1, .maxValue = 11, .entriesRule = ConcentrationSelectorEntries},
+     .type = EnumeratedBy(ConcentrationSelectorEntries, 11),
      .action = "send_manu_conc_tab_point_select"},
     {.name = "manu_conc_tab_conduct_org", .label = "Conductivity|de|Leitfähigkeit",
      .handlingRule = ConcentrationElementHandling, .classes = Classes({0}), .type = Float("%G", "%G"),
@@ -40,7 +40,7 @@ inline constexpr VariableRow kRows[] = {
      .type = {.kind = TypeKind::kFloat, .displayRule = FormatOfDisplaySetting}},
     {.name = "manu_conc_tab_temperature", .label = value_texts::kTemperatureValue,
      .handlingRule = ConcentrationElementHandling, .classes = Classes({0}),
-     .type = RangedFloat(Int(-35), Int(250), ".1f"), .unit = texts::kDegC},
+     .type = kTemperatureFloat, .unit = texts::kDegC},
     {.name = "manu_conc_tab_status", .label = value_texts::kStatus, .handling = Handling::kRead,
      .classes = Classes({0}), .type = Enumerated(kTableStatus, 3)},
     {.name = "manu_alpha_tab_option", .label = texts::kTable, .handling = Handling::kReadWrite,
@@ -50,13 +50,13 @@ inline constexpr VariableRow kRows[] = {
      .action = "send_manu_alpha_tab_point_number"},
     {.name = "manu_alpha_tab_point_select", .label = value_texts::kSelectElement, .handling = Handling::kReadWrite,
      .classes = Classes({0}),
-     .type = {.kind = TypeKind::kEnumerated, .size = 1, .maxValue = 11, .entriesRule = AlphaSelectorEntries},
+     .type = EnumeratedBy(AlphaSelectorEntries, 11),
      .action = "send_manu_alpha_tab_point_select"},
     {.name = "manu_alpha_tab_temperature", .label = value_texts::kTemperatureValue,
-     .handlingRule = AlphaElementHandling, .classes = Classes({0}), .type = RangedFloat(Int(-35), Int(250), ".1f"),
+     .handlingRule = AlphaElementHandling, .classes = Classes({0}), .type = kTemperatureFloat,
      .unit = texts::kDegC},
     {.name = "manu_alpha_tab_temp_coeff", .label = value_texts::kAlphaValue, .handlingRule = AlphaElementHandling,
-     .classes = Classes({0}), .type = RangedFloat(Int(0), Int(20), ".2f"), .unit = value_texts::kPercentPerKelvin},
+     .classes = Classes({0}), .type = FloatIn(Int(0), Int(20), ".2f"), .unit = texts::kPercentPerKelvin},
     {.name = "manu_alpha_tab_status", .label = value_texts::kStatus, .handling = Handling::kRead,
      .classes = Classes({0}), .type = Enumerated(kTableStatus, 3)},
 };

@@ -1,14 +1,10 @@
 // Labels and units shared by the measurement, user-table and current-output
-// variables; each lives here once. The two device units are also those of the
-// unit holders of the alpha value and the cell constant.
+// variables; each lives here once.
 #pragma once
 
 #include <string_view>
 
 namespace dd::catalog::variables::value_texts {
-
-inline constexpr std::string_view kPercentPerKelvin = "%/K";
-inline constexpr std::string_view kPerCentimetre = "1/cm";
 
 inline constexpr std::string_view kMeasuredValue = "Meas.value|de|Messwert";
 inline constexpr std::string_view kAlphaValue = "Alpha value|de|Alpha Wert";
