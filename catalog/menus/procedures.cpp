@@ -67,13 +67,14 @@ constexpr AcceptedKinds kMenuTargets{IsMenuTarget, kMustEvaluateToMenuTarget};
 // The collection is this component's own and the member named in the
 // description: a host that cannot supply either fails the call.
 Ptr<IDDItemRef> CollectionMember(const Request& request, const Entry& entry) {
-  const std::string where = std::string(entry.collection) + "." + std::string(entry.name);
-  const auto collection =
-      request.Kernel().GetCollection(NewRef(request.objects, entry.collection, ItemKind::Collection));
-  const auto item = Needed(Need(collection, where, "the live collection").get_AsItem(), where, "AsItem");
-  const auto view = Needed(item->get_AsCollection(), where, "AsItem.AsCollection");
-  const auto member = request.Kernel().GetCollectionMember(view, Variant::String(std::string(entry.name)));
-  return Need(member, where, "the collection member").get_Ref();
+  const std::string name(entry.collection);
+  const std::string member(entry.name);
+  const auto collection = request.Kernel().GetCollection(NewRef(request.objects, name, ItemKind::Collection));
+  const auto item =
+      Needed(Need(collection, "IDDKernel.GetCollection", "the collection '" + name + "'").get_AsItem(), name, "AsItem");
+  const auto view = Needed(item->get_AsCollection(), name, "AsItem.AsCollection");
+  const auto found = request.Kernel().GetCollectionMember(view, Variant::String(member));
+  return Need(found, "IDDKernel.GetCollectionMember", "the member '" + member + "' of '" + name + "'").get_Ref();
 }
 
 Ptr<IDDItemRef> Target(const Request& request, const Entry& entry) {
