@@ -19,6 +19,9 @@ using variables::V;
 
 enum class Form : std::uint8_t { Item, DynamicMember, CollectionMember };
 
+// The condition of an entry that is always present: it reads no value.
+inline constexpr Condition kAlways{};
+
 struct Entry {
   Form form;
   ItemKind kind = ItemKind::Variable;  // of a plain item
@@ -28,7 +31,7 @@ struct Entry {
   SourcePosition at{};                 // where a dynamic member stands in the source
   bool displayValue = false;
   bool readOnly = false;
-  const Condition* only = nullptr;  // present only while this holds
+  const Condition* only = &kAlways;  // present only while this holds
 };
 
 constexpr Entry Var(std::string_view name) { return {.form = Form::Item, .kind = ItemKind::Variable, .name = name}; }

@@ -1,5 +1,7 @@
 #include "catalog/menus/procedures.hpp"
 
+#include "catalog/arrays/collections.hpp"
+#include "catalog/arrays/item_arrays.hpp"
 #include "catalog/live_items.hpp"
 #include "catalog/menus/menu_table.hpp"
 #include "catalog/registration/name_index.hpp"
@@ -29,9 +31,28 @@ constexpr bool ConditionOnRegisteredVariables(const Condition& condition) {
   return true;
 }
 
+constexpr bool HasMember(std::string_view collection, std::string_view member) {
+  for (const auto& c : arrays::kCollections) {
+    if (c.name != collection) continue;
+    for (const auto& m : c.members) {
+      if (m.name == member) return true;
+    }
+  }
+  return false;
+}
+
+// The collection that an element of dynamic_variables holds.
+constexpr std::string_view DynamicVariable(std::int16_t element) {
+  for (const auto& e : arrays::elements::dynamic_variables) {
+    if (e.index == element) return e.item;
+  }
+  return {};
+}
+
 // Every plain entry names a registered item of its kind, every resolved member
-// knows its place in the source or its registered collection, flags stand only
-// on entries that point to values, and conditions read registered variables.
+// is a member of the collection it is looked up in and a dynamic one knows its
+// place in the source, flags stand only on entries that point to values, and
+// conditions read registered variables.
 static_assert([] {
   for (const auto& menu : kMenus) {
     for (const auto& entry : menu.entries) {
@@ -41,13 +62,13 @@ static_assert([] {
           if ((entry.displayValue || entry.readOnly) && entry.kind != ItemKind::Variable) return false;
           break;
         case Form::DynamicMember:
-          if (entry.at.file.empty() || entry.element < 1) return false;
+          if (entry.at.file.empty() || !HasMember(DynamicVariable(entry.element), entry.name)) return false;
           break;
         case Form::CollectionMember:
-          if (!kCollectionIndex.Find(entry.collection)) return false;
+          if (!kCollectionIndex.Find(entry.collection) || !HasMember(entry.collection, entry.name)) return false;
           break;
       }
-      if (entry.name.empty() || (entry.only && !ConditionOnRegisteredVariables(*entry.only))) return false;
+      if (entry.name.empty() || !ConditionOnRegisteredVariables(*entry.only)) return false;
     }
   }
   return true;
@@ -94,7 +115,7 @@ void ComputeAttrs(std::size_t item, const Request& request, IDDMenu& menu) {
   menu.putref_Items(New<IDDMenuItemList>(request.objects));
   const variables::Values values(request);
   for (const auto& entry : row.entries) {
-    if (entry.only && !entry.only->Evaluate(values)) continue;
+    if (!entry.only->Evaluate(values)) continue;
     auto menuItem = New<IDDMenuItem>(request.objects);
     menuItem->putref_Ref(Target(request, entry));
     if (entry.displayValue) menuItem->put_Flag(static_cast<std::int32_t>(MenuItemFlag::DisplayValue), true);
