@@ -3,10 +3,13 @@
 // submenus opened in place.
 #include <iostream>
 #include <set>
+#include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "host/item_kind.hpp"
-#include "refhost/menu_objects.hpp"
+#include "refhost/list_node.hpp"
 #include "refhost/multilingual.hpp"
 #include "tools/ddhost/commands.hpp"
 
