@@ -24,6 +24,9 @@ struct SourcePosition {
 
 inline constexpr std::string_view kEvaluatesToNothing = "reference evaluates to Nothing";
 inline constexpr std::string_view kMustEvaluateToVariable = "reference must evaluate to variable";
+// A menu entry may point to a variable, menu, edit display or method; the text ends in a blank.
+inline constexpr std::string_view kMustEvaluateToMenuTarget =
+    "reference must evaluate to variables, menus, edit displays, or methods ";
 
 // "file:LLLL,CCC: text", the line right-aligned in four characters, the column in three.
 std::string DiagnosticMessage(const SourcePosition& at, std::string_view text);

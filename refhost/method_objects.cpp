@@ -34,7 +34,7 @@ void MethodNode::put_Help(const std::string& text) { Put("Help", Variant::String
 bool MethodNode::get_Valid() {
   Enter("get_Valid");
   const Slot* slot = Find("Valid");
-  return slot ? slot->value.AsBoolean() : kDefaultValid;
+  return slot ? slot->value.AsBoolean() : valid_;
 }
 
 void MethodNode::putref_Ref(const Ptr<dd::IDDItemRef>& ref) { SetRef(ref); }

@@ -20,6 +20,11 @@ class MethodNode : public ItemNode, public dd::IDDMethod {
   Ptr<dd::IDDItem> get_AsItem() override;
 
   static constexpr bool kDefaultValid = true;
+  // Whether the host itself holds the method runnable now.
+  void SetValid(bool valid) { valid_ = valid; }
+
+ private:
+  bool valid_ = kDefaultValid;
 };
 
 class LocalCharArrayNode : public Node, public dd::IDDLocalCharArray {

@@ -57,6 +57,29 @@ mapfile -t names < <("$ddhost" items | awk '{print $NF}')
 rm -f "$all"
 expect 0 '^\[$' '' -- describe tag date --json
 
+# Menus: describe shows entries with references and flags; menu prints the tree.
+expect 0 '^    - -> write_protect \(kind 0\)  DisplayValue ReadOnly$' '' -- describe hot_key
+expect 0 '^Online  \(menu root_menu\)$' '' -- menu root_menu
+expect 0 '^        1\. Setup 1  \(menu group_setup1_menu\)$' '' -- menu root_menu
+expect 0 '^    6\. AO1  \(variable meas_analog_value\)  \[DisplayValue\]$' '' -- menu root_menu
+expect 0 '^    7\. Write protect code  \(method meth_access_device\)$' '' -- menu root_menu
+expect 0 '^diagnostics: none$' '' -- menu root_menu
+expect 0 '^menu_Print_Offline  \(menu, no label\)$' '' -- menu menu_Print_Offline
+expect 0 '^    2\. Poll addr  \(variable polling_address\)  \[ReadOnly\]$' '' -- menu __KOPA__connection_menu
+# Conditional submenus follow --set; --lang picks the segment, default text where there is none.
+[ "$("$ddhost" menu matrix_menu | grep -c '^    [0-9]*\. ')" -eq 10 ] || fail "matrix_menu does not show 10 entries"
+out=$("$ddhost" menu matrix_menu --set current_input_enabled=1 --set manu_s_version_enabled=1 \
+  --set manu_relay_number=2 --lang de)
+[ "$(grep -c '^    [0-9]*\. ' <<<"$out")" -eq 13 ] || fail "matrix_menu with the options on does not show 13 entries"
+grep -q '^    3\. Stromeingang  (menu group_input_menu)$' <<<"$out" || fail "menu --set: no current input at 3"
+grep -q '^    6\. Check  (menu group_check_menu)$' <<<"$out" || fail "menu --lang de: no default text for Check"
+expect 0 '^    3\. HART syuturyoku  \(menu hart_output\)$' '' -- menu root_menu --lang kt
+expect 2 '' "no menu named 'tag'" -- menu tag
+expect 2 '' "no menu named 'Root_menu'" -- menu Root_menu
+expect 2 '' 'two-letter language code' -- menu root_menu --lang DE
+expect 2 '' 'ddhost: ' -- menu
+expect 2 '' 'VAR=VALUE' -- menu root_menu --set manu_relay_number
+
 expect 2 '' "unknown command 'frobnicate'" -- frobnicate
 expect 2 '' 'ddhost: ' -- items --kind 12
 expect 2 '' 'ddhost: ' -- items --kind bogus

@@ -64,8 +64,10 @@ std::vector<std::string> MalformedNames() {
 
 TEST(Dispatch, EveryRegisteredNameReachesItsProcedureAndNoOtherNameDoes) {
   // With Nothing as the object, a name that dispatches must fail (the procedure
-  // needs its object), and a name that does not must return quietly.
+  // needs its object), and a name that does not must return quietly. Arrays and
+  // collections are filled first, as a host does: menus look members up in them.
   Loaded l;
+  l.FillArrays();
   for (const auto& op : Operations()) {
     for (const auto& item : l.host.RegisteredItems()) {
       const auto ref = item->RefNode();

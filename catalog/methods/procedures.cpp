@@ -10,9 +10,6 @@ void ExecuteBody(std::size_t, const Request&, const std::string&, Ptr<HostObject
 
 }  // namespace
 
-void ComputeAttrs(std::size_t, const Request&, IDDMethod&) {}
-void ComputeValidity(std::size_t, const Request&, IDDMethod&) {}
-
 void Execute(const Request& request, const std::string& name, Ptr<HostObject>& obj, bool& inAbort) {
   if (const auto item = kMethodIndex.Find(name)) ExecuteBody(*item, request, name, obj, inAbort);
 }

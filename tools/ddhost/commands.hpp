@@ -14,10 +14,21 @@ struct UsageError {
   std::string message;
 };
 
+// Gives a variable a current value from "VAR=VALUE": an integer becomes a Long,
+// a number with a decimal point a Double.
+void ApplySetting(Session& session, const std::string& setting);
+// Runs the computing operation that belongs to the item's kind; returns the
+// validity where the kind has one.
+std::optional<bool> Compute(Session& session, const dd::Ptr<refhost::ItemNode>& item, const std::string& name);
+
 int Overview(Session& session);
 int Items(Session& session, const std::optional<std::string>& kind, bool json);
 // Fills each named item in turn, in one session, after the --set values.
 int Describe(Session& session, const std::vector<std::string>& names, const std::vector<std::string>& settings,
              bool json);
+// Prints the menu tree below the menu NAME after the --set values, labels in the
+// language of the code given ("" for the default text).
+int Menu(Session& session, const std::string& name, const std::vector<std::string>& settings,
+         const std::string& language);
 
 }  // namespace ddhost

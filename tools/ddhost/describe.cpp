@@ -10,11 +10,10 @@
 #include "tools/ddhost/text_tree.hpp"
 
 namespace ddhost {
-namespace {
 
+using dd::Ptr;
 using refhost::Json;
 
-// "VAR=VALUE": an integer becomes a Long, a number with a decimal point a Double.
 void ApplySetting(Session& session, const std::string& setting) {
   const auto eq = setting.find('=');
   if (eq == std::string::npos || eq == 0) throw UsageError{"--set takes VAR=VALUE, not '" + setting + "'"};
@@ -42,15 +41,15 @@ void ApplySetting(Session& session, const std::string& setting) {
   }
 }
 
-using dd::Ptr;
+namespace {
 
 template <class I>
 Ptr<I> As(const Ptr<refhost::ItemNode>& item) {
   return std::dynamic_pointer_cast<I>(item);
 }
 
-// Runs the computing operation that belongs to the item's kind; returns the
-// validity where the kind has one.
+}  // namespace
+
 std::optional<bool> Compute(Session& session, const Ptr<refhost::ItemNode>& item, const std::string& name) {
   auto& model = session.model;
   const auto run = [&](auto operation, auto obj) {
@@ -78,6 +77,8 @@ std::optional<bool> Compute(Session& session, const Ptr<refhost::ItemNode>& item
   }
   return std::nullopt;
 }
+
+namespace {
 
 // Fills one item and renders it with what the request reported.
 Json DescribeOne(Session& session, const Ptr<refhost::ItemNode>& item, const std::string& name) {

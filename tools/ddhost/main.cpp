@@ -23,10 +23,18 @@ int main(int argc, char** argv) {
   describe->add_option("--set", settings, "a current value VAR=VALUE before the request")->allow_extra_args(false);
   describe->add_flag("--json", describeJson, "print JSON");
 
+  auto* menu = app.add_subcommand("menu", "print the menu tree below a menu, with labels and flags");
+  std::string menuName;
+  std::vector<std::string> menuSettings;
+  std::string language;
+  menu->add_option("NAME", menuName, "the menu at the top of the tree")->required();
+  menu->add_option("--set", menuSettings, "a current value VAR=VALUE before the request")->allow_extra_args(false);
+  menu->add_option("--lang", language, "show the labels' segment of this language code (default: the default text)");
+
   // CLI11 would call an unknown command an unexpected argument.
   const std::string first = argc > 1 ? argv[1] : "";
-  if (!first.empty() && first[0] != '-' && first != "items" && first != "describe") {
-    std::cerr << "ddhost: unknown command '" << first << "' (commands: items, describe; see ddhost --help)\n";
+  if (!first.empty() && first[0] != '-' && first != "items" && first != "describe" && first != "menu") {
+    std::cerr << "ddhost: unknown command '" << first << "' (commands: items, describe, menu; see ddhost --help)\n";
     return 2;
   }
 
@@ -43,6 +51,7 @@ int main(int argc, char** argv) {
     ddhost::Session session;
     if (*items) return ddhost::Items(session, kind, itemsJson);
     if (*describe) return ddhost::Describe(session, names, settings, describeJson);
+    if (*menu) return ddhost::Menu(session, menuName, menuSettings, language);
     return ddhost::Overview(session);
   } catch (const ddhost::UsageError& e) {
     std::cerr << "ddhost: " << e.message << "\n";

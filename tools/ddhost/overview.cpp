@@ -31,7 +31,10 @@ int Overview(Session& session) {
          "  ddhost describe NAME... [--set VAR=VALUE]... [--json]\n"
          "      fills each item NAME as the host would ask for it and prints what the\n"
          "      component wrote, the diagnostics it reported and any error; --set gives\n"
-         "      variables current values first (integers, or floats with a decimal point)\n";
+         "      variables current values first (integers, or floats with a decimal point)\n"
+         "  ddhost menu NAME [--set VAR=VALUE]... [--lang CODE]\n"
+         "      the menu tree below the menu NAME: each entry with its label, target and\n"
+         "      flags, submenus opened in place; --lang picks a language (de, fr, kt)\n";
   return 0;
 }
 

@@ -12,10 +12,31 @@ bool IsVariant(const Json& v) {
   return v.is_object() && v.contains("type") && v.size() <= 2 && (v.size() == 1 || v.contains("value"));
 }
 
+// A menu entry: its reference and, where set, its flags.
+bool IsMenuEntry(const Json& v) {
+  if (!v.is_object() || !v.contains("Ref") || (!v["Ref"].is_null() && !IsRef(v["Ref"]))) return false;
+  return v.size() == 1 || (v.size() == 2 && v.contains("Flag") && v["Flag"].is_object());
+}
+
 // A value that fits on the line of its key.
-bool Inline(const Json& v) { return !v.is_structured() || IsRef(v) || IsVariant(v) || v.empty(); }
+bool Inline(const Json& v) { return !v.is_structured() || IsRef(v) || IsVariant(v) || IsMenuEntry(v) || v.empty(); }
+
+std::string Short(const Json& v);
+
+// "-> name (kind K)  DisplayValue ReadOnly"; a flag set False shows as "not ...".
+std::string MenuEntry(const Json& v) {
+  std::string out = Short(v["Ref"]);
+  if (!v.contains("Flag")) return out;
+  out += " ";
+  for (const auto& [index, value] : v["Flag"].items()) {
+    const std::string word = index == "0" ? "DisplayValue" : index == "1" ? "ReadOnly" : "Flag(" + index + ")";
+    out += (value == true ? " " : " not ") + word;
+  }
+  return out;
+}
 
 std::string Short(const Json& v) {
+  if (IsMenuEntry(v)) return MenuEntry(v);
   if (IsRef(v)) return "-> " + v["Name"].get<std::string>() + " (kind " + std::to_string(v["Kind"].get<int>()) + ")";
   if (IsVariant(v)) return v["type"].get<std::string>() + (v.contains("value") ? " " + Short(v["value"]) : "");
   if (v.is_null()) return "Nothing";
