@@ -8,32 +8,21 @@
 #include <utility>
 #include <vector>
 
-#include "fixture.hpp"
-#include "host/variables.hpp"
+#include "variable_requests.hpp"
 
 namespace {
 
 using dd::Variant;
-using ddtest::Loaded;
-using Json = nlohmann::json;
+using ddtest::Json;
 using Settings = std::map<std::string, int>;
-using Entries = std::vector<std::pair<int, std::string>>;
+using ddtest::Entries;
+using ddtest::EntriesOf;
 
 // The variable as a request with these current values fills it.
 Json Described(const std::string& name, const Settings& settings) {
-  Loaded l;
-  for (const auto& [variable, value] : settings) l.host.SetValue(variable, Variant::Long(value));
-  auto object = l.Obj<dd::IDDVariable>(name);
-  l.model.ComputeVarAttrs(l.host.Kernel(), l.host.Model(), name, object);
-  return Json::parse(refhost::RenderObject(*l.host.FindItem(name)).dump());
-}
-
-Entries EntriesOf(const Json& object) {
-  Entries entries;
-  for (const auto& entry : object.at("TypeInfo").value("EnumValues", Json::array())) {
-    entries.emplace_back(entry.at("Value").get<int>(), entry.at("Description").get<std::string>());
-  }
-  return entries;
+  ddtest::Settings values;
+  for (const auto& [variable, value] : settings) values.emplace_back(variable.c_str(), Variant::Long(value));
+  return ddtest::Requested(name, values);
 }
 
 struct EntryCase {
