@@ -4,22 +4,21 @@
 
 namespace dd::catalog {
 
+// Conditions read values on every comparison: the message naming the variable is
+// composed only when the kernel has none.
 Variant CurrentValue(const Request& request, std::string_view variable) {
   const auto found = request.Kernel().GetVariable(NewRef(request.objects, variable, ItemKind::Variable));
-  return Need(found, "IDDKernel.GetVariable", "the variable '" + std::string(variable) + "'").get_Value();
+  if (!found) Need(found, "IDDKernel.GetVariable", "the variable '" + std::string(variable) + "'");
+  return found->get_Value();
 }
 
 Ptr<IDDItem> LiveArrayItem(const Request& request, std::string_view name) {
   const auto array = request.Kernel().GetItemArray(NewRef(request.objects, name, ItemKind::ItemArray));
-  auto item = Need(array, std::string(name), "the live item array").get_AsItem();
-  Need(item, std::string(name), "AsItem");
-  return item;
+  return Needed(Need(array, name, "the live item array").get_AsItem(), name, "AsItem");
 }
 
 Ptr<IDDItemArray> ItemArrayView(const Ptr<IDDItem>& item, std::string_view name) {
-  auto view = Need(item, std::string(name), "AsItem").get_AsItemArray();
-  Need(view, std::string(name), "AsItem.AsItemArray");
-  return view;
+  return Needed(Need(item, name, "AsItem").get_AsItemArray(), name, "AsItem.AsItemArray");
 }
 
 Ptr<IDDItemRef> ResolveDynamicMember(const Request& request, std::int16_t element, std::string_view member,

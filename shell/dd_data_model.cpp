@@ -21,7 +21,9 @@ void Dispatch(const Index& index, const catalog::Request& request, std::string_v
               const Ptr<Object>& obj, Procedure procedure) {
   const auto item = index.Find(name);
   if (!item) return;
-  procedure(*item, request, Need(obj, operation, "the object handed in for '" + name + "'"));
+  // Every request passes here: the message is composed only when there is no object.
+  if (!obj) Need(obj, operation, "the object handed in for '" + name + "'");
+  procedure(*item, request, *obj);
 }
 
 template <class Object>

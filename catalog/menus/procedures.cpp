@@ -1,5 +1,7 @@
 #include "catalog/menus/procedures.hpp"
 
+#include <string>
+
 #include "catalog/arrays/collections.hpp"
 #include "catalog/arrays/item_arrays.hpp"
 #include "catalog/live_items.hpp"
@@ -86,16 +88,20 @@ bool IsMenuTarget(std::int32_t kind) {
 constexpr AcceptedKinds kMenuTargets{IsMenuTarget, kMustEvaluateToMenuTarget};
 
 // The collection is this component's own and the member named in the
-// description: a host that cannot supply either fails the call.
+// description: a host that cannot supply either fails the call, with a message
+// composed only then.
 Ptr<IDDItemRef> CollectionMember(const Request& request, const Entry& entry) {
-  const std::string name(entry.collection);
-  const std::string member(entry.name);
+  const auto name = entry.collection;
   const auto collection = request.Kernel().GetCollection(NewRef(request.objects, name, ItemKind::Collection));
-  const auto item =
-      Needed(Need(collection, "IDDKernel.GetCollection", "the collection '" + name + "'").get_AsItem(), name, "AsItem");
+  if (!collection) Need(collection, "IDDKernel.GetCollection", "the collection '" + std::string(name) + "'");
+  const auto item = Needed(collection->get_AsItem(), name, "AsItem");
   const auto view = Needed(item->get_AsCollection(), name, "AsItem.AsCollection");
-  const auto found = request.Kernel().GetCollectionMember(view, Variant::String(member));
-  return Need(found, "IDDKernel.GetCollectionMember", "the member '" + member + "' of '" + name + "'").get_Ref();
+  const auto found = request.Kernel().GetCollectionMember(view, Variant::String(std::string(entry.name)));
+  if (!found) {
+    Need(found, "IDDKernel.GetCollectionMember",
+         "the member '" + std::string(entry.name) + "' of '" + std::string(name) + "'");
+  }
+  return found->get_Ref();
 }
 
 Ptr<IDDItemRef> Target(const Request& request, const Entry& entry) {
