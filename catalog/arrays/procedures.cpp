@@ -20,10 +20,7 @@ constexpr std::string_view ItemOf(const Element& element, Column column) {
 static_assert([] {
   for (const auto& array : kItemArrays) {
     for (std::size_t i = 0; i < array.elements.size(); ++i) {
-      const auto name = ItemOf(array.elements[i], array.column);
-      const bool known = array.kind == ItemKind::Collection ? kCollectionIndex.Find(name).has_value()
-                                                            : kVariableIndex.Find(name).has_value();
-      if (!known) return false;
+      if (!Registered(array.kind, ItemOf(array.elements[i], array.column))) return false;
       if (i > 0 && array.elements[i - 1].index >= array.elements[i].index) return false;
     }
   }

@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "catalog/arrays/membership.hpp"
 #include "catalog/commands/array_transactions.hpp"
 #include "catalog/commands/command_table.hpp"
 #include "catalog/commands/data_items.hpp"
@@ -19,8 +20,9 @@ constexpr std::array kReplyHeader = {Var("response_code"), Var("device_status")}
 
 static_assert(InRegistrationOrder(kCommands, kCommandNames));
 
-// Every name is a registered item of the kind the field needs, and every field
-// resolved during the call knows its place in the source.
+// Every name is a registered item of the kind the field needs, a dynamic member
+// is a member of the collection its element holds, and every field resolved
+// during the call knows its place in the source.
 constexpr bool WellFormed(std::span<const Field> fields) {
   for (const auto& field : fields) {
     switch (field.form) {
@@ -29,7 +31,7 @@ constexpr bool WellFormed(std::span<const Field> fields) {
         if (!kVariableIndex.Find(field.name)) return false;
         break;
       case Form::DynamicMember:
-        if (field.at.file.empty()) return false;
+        if (field.at.file.empty() || !arrays::IsDynamicMember(field.number, field.name)) return false;
         break;
       case Form::ArrayElement:
         if (!kItemArrayIndex.Find(field.name) || !kVariableIndex.Find(field.index) || field.at.file.empty())

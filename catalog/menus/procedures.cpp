@@ -2,8 +2,7 @@
 
 #include <string>
 
-#include "catalog/arrays/collections.hpp"
-#include "catalog/arrays/item_arrays.hpp"
+#include "catalog/arrays/membership.hpp"
 #include "catalog/live_items.hpp"
 #include "catalog/menus/menu_table.hpp"
 #include "catalog/registration/name_index.hpp"
@@ -16,39 +15,12 @@ constexpr std::string_view kSource = "IDDMenu";
 
 static_assert(InRegistrationOrder(kMenus, kMenuNames));
 
-constexpr bool Registered(ItemKind kind, std::string_view name) {
-  switch (kind) {
-    case ItemKind::Variable: return kVariableIndex.Find(name).has_value();
-    case ItemKind::Menu: return kMenuIndex.Find(name).has_value();
-    case ItemKind::Method: return kMethodIndex.Find(name).has_value();
-    default: return false;
-  }
-}
-
 constexpr bool ConditionOnRegisteredVariables(const Condition& condition) {
   for (std::size_t i = 0; i < condition.Size(); ++i) {
     const auto& term = condition.At(i);
     if (!term.variable.empty() && !kVariableIndex.Find(term.variable)) return false;
   }
   return true;
-}
-
-constexpr bool HasMember(std::string_view collection, std::string_view member) {
-  for (const auto& c : arrays::kCollections) {
-    if (c.name != collection) continue;
-    for (const auto& m : c.members) {
-      if (m.name == member) return true;
-    }
-  }
-  return false;
-}
-
-// The collection that an element of dynamic_variables holds.
-constexpr std::string_view DynamicVariable(std::int16_t element) {
-  for (const auto& e : arrays::elements::dynamic_variables) {
-    if (e.index == element) return e.item;
-  }
-  return {};
 }
 
 // Every plain entry names a registered item of its kind, every resolved member
@@ -64,10 +36,11 @@ static_assert([] {
           if ((entry.displayValue || entry.readOnly) && entry.kind != ItemKind::Variable) return false;
           break;
         case Form::DynamicMember:
-          if (entry.at.file.empty() || !HasMember(DynamicVariable(entry.element), entry.name)) return false;
+          if (entry.at.file.empty() || !arrays::IsDynamicMember(entry.element, entry.name)) return false;
           break;
         case Form::CollectionMember:
-          if (!kCollectionIndex.Find(entry.collection) || !HasMember(entry.collection, entry.name)) return false;
+          if (!Registered(ItemKind::Collection, entry.collection) || !arrays::HasMember(entry.collection, entry.name))
+            return false;
           break;
       }
       if (entry.name.empty() || !ConditionOnRegisteredVariables(*entry.only)) return false;

@@ -106,4 +106,22 @@ inline constexpr NameIndex kUnitRelationIndex{kUnitRelationNames};
 inline constexpr NameIndex kItemArrayIndex{kItemArrayNames};
 inline constexpr NameIndex kCollectionIndex{kCollectionNames};
 
+// Whether the name is a registered item of that kind; the device has no edit
+// displays and no write-as-one relations.
+constexpr bool Registered(ItemKind kind, std::string_view name) {
+  switch (kind) {
+    case ItemKind::Variable: return kVariableIndex.Find(name).has_value();
+    case ItemKind::Command: return kCommandIndex.Find(name).has_value();
+    case ItemKind::Menu: return kMenuIndex.Find(name).has_value();
+    case ItemKind::Method: return kMethodIndex.Find(name).has_value();
+    case ItemKind::RefreshRelation: return kRefreshRelationIndex.Find(name).has_value();
+    case ItemKind::UnitRelation: return kUnitRelationIndex.Find(name).has_value();
+    case ItemKind::ItemArray: return kItemArrayIndex.Find(name).has_value();
+    case ItemKind::Collection: return kCollectionIndex.Find(name).has_value();
+    case ItemKind::EditDisplay:
+    case ItemKind::WriteAsOneRelation: return false;
+  }
+  return false;
+}
+
 }  // namespace dd::catalog
