@@ -5,8 +5,6 @@
 namespace dd::catalog::commands {
 namespace {
 
-constexpr std::string_view kSource = "IDDHartCommand";
-
 bool IsVariable(std::int32_t kind) { return kind == Code(ItemKind::Variable); }
 constexpr AcceptedKinds kVariablesOnly{IsVariable, kMustEvaluateToVariable};
 

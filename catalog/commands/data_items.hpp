@@ -2,10 +2,14 @@
 #pragma once
 
 #include <span>
+#include <string_view>
 
 #include "catalog/commands/fields.hpp"
 
 namespace dd::catalog::commands {
+
+// The source of the errors a command's procedure raises.
+inline constexpr std::string_view kSource = "IDDHartCommand";
 
 // Adds the fields from the last to the first, each in front of the list as the
 // transaction holds it at that moment, so that the list ends in frame order and

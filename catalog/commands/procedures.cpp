@@ -13,8 +13,6 @@
 namespace dd::catalog::commands {
 namespace {
 
-constexpr std::string_view kSource = "IDDHartCommand";
-
 // Every reply opens with these two.
 constexpr std::array kReplyHeader = {Var("response_code"), Var("device_status")};
 
