@@ -4,12 +4,10 @@
 
 namespace dd::catalog {
 
-// Conditions read values on every comparison: the message naming the variable is
-// composed only when the kernel has none.
 Variant CurrentValue(const Request& request, std::string_view variable) {
   const auto found = request.Kernel().GetVariable(NewRef(request.objects, variable, ItemKind::Variable));
-  if (!found) Need(found, "IDDKernel.GetVariable", "the variable '" + std::string(variable) + "'");
-  return found->get_Value();
+  return Need(found, "IDDKernel.GetVariable", [&] { return "the variable '" + std::string(variable) + "'"; })
+      .get_Value();
 }
 
 Ptr<IDDItem> LiveArrayItem(const Request& request, std::string_view name) {

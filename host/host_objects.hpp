@@ -153,7 +153,8 @@ Ptr<I> New(IHostObjects& objects) {
     throw Error(hresult::kPointer, "CreateObject",
                 std::string("the host created no ") + std::string(info.interfaceName) + " object");
   }
-  return Query<I>(object, "CreateObject", std::string("the new ") + std::string(info.interfaceName) + " object");
+  return Query<I>(object, "CreateObject",
+                  [&] { return std::string("the new ") + std::string(info.interfaceName) + " object"; });
 }
 
 // A new item reference, already defined.

@@ -21,9 +21,7 @@ void Dispatch(const Index& index, const catalog::Request& request, std::string_v
               const Ptr<Object>& obj, Procedure procedure) {
   const auto item = index.Find(name);
   if (!item) return;
-  // Every request passes here: the message is composed only when there is no object.
-  if (!obj) Need(obj, operation, "the object handed in for '" + name + "'");
-  procedure(*item, request, *obj);
+  procedure(*item, request, Need(obj, operation, [&] { return "the object handed in for '" + name + "'"; }));
 }
 
 template <class Object>

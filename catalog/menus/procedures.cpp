@@ -61,20 +61,19 @@ bool IsMenuTarget(std::int32_t kind) {
 constexpr AcceptedKinds kMenuTargets{IsMenuTarget, kMustEvaluateToMenuTarget};
 
 // The collection is this component's own and the member named in the
-// description: a host that cannot supply either fails the call, with a message
-// composed only then.
+// description: a host that cannot supply either fails the call.
 Ptr<IDDItemRef> CollectionMember(const Request& request, const Entry& entry) {
   const auto name = entry.collection;
   const auto collection = request.Kernel().GetCollection(NewRef(request.objects, name, ItemKind::Collection));
-  if (!collection) Need(collection, "IDDKernel.GetCollection", "the collection '" + std::string(name) + "'");
-  const auto item = Needed(collection->get_AsItem(), name, "AsItem");
+  const auto item =
+      Needed(Need(collection, "IDDKernel.GetCollection", [&] { return "the collection '" + std::string(name) + "'"; })
+                 .get_AsItem(),
+             name, "AsItem");
   const auto view = Needed(item->get_AsCollection(), name, "AsItem.AsCollection");
   const auto found = request.Kernel().GetCollectionMember(view, Variant::String(std::string(entry.name)));
-  if (!found) {
-    Need(found, "IDDKernel.GetCollectionMember",
-         "the member '" + std::string(entry.name) + "' of '" + std::string(name) + "'");
-  }
-  return found->get_Ref();
+  return Need(found, "IDDKernel.GetCollectionMember",
+              [&] { return "the member '" + std::string(entry.name) + "' of '" + std::string(name) + "'"; })
+      .get_Ref();
 }
 
 Ptr<IDDItemRef> Target(const Request& request, const Entry& entry) {
