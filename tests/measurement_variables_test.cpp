@@ -24,11 +24,6 @@ const Entries kFourCompensations = {{0, "None|fr|Néant|de|Kein|kt|nasi"},
                                     {3, "Clean|de|Reinstwasser"}};
 const Entries kConductiveUnits = {{66, "mS/cm|kt|.b.mS/cm.e."}, {67, "uS/cm|kt|.b.uS/cm.e."}, {240, "S/m"}};
 
-Entries With(Entries entries, std::pair<int, std::string> last) {
-  entries.push_back(std::move(last));
-  return entries;
-}
-
 const EntriesCase kEntryCases[] = {
     // Concentration measurement only with the S option; empty counts as without.
     {"manu_mode", {{"manu_s_version_enabled", L(0)}}, {{0, kConductive}, {1, kResistance}}},
@@ -46,7 +41,7 @@ const EntriesCase kEntryCases[] = {
     {"manu_temperature_compensation", {{"manu_s_version_enabled", L(0)}}, kFourCompensations},
     {"manu_temperature_compensation",
      {{"manu_s_version_enabled", L(1)}},
-     With(kFourCompensations, {4, "Table|de|Tabelle"})},
+     ddtest::Plus(kFourCompensations, {{4, "Table|de|Tabelle"}})},
 };
 
 TEST(MeasurementVariables, EntriesFollowTheOptionAndTheMode) {

@@ -17,6 +17,7 @@ using ddtest::Json;
 using Settings = std::map<std::string, int>;
 using ddtest::Entries;
 using ddtest::EntriesOf;
+using ddtest::Plus;
 
 // The variable as a request with these current values fills it.
 Json Described(const std::string& name, const Settings& settings) {
@@ -49,10 +50,6 @@ TEST_P(RelayEntries, FollowTheCurrentValues) {
 const Entries kFunctionsWithoutS = {
     {1, "LC PV|de|GW PW"}, {2, "LC deg.C|de|GW Grd.C"}, {3, "PID|de|PID"}, {4, "Timer"}};
 const Entries kFunctionsWithS = {{1, "LC PV|de|GW PV"}, {2, "LC deg.C|de|GW Grd.C"}, {3, "PID|de|PID"}, {4, "Timer"}};
-Entries Plus(Entries entries, const Entries& more) {
-  entries.insert(entries.end(), more.begin(), more.end());
-  return entries;
-}
 const Settings kCleaningCase = {{"manu_relay_select_relay", 2}, {"manu_cleaning_function_enabled", 1}};
 Settings With(Settings settings, const Settings& more) {
   for (const auto& [name, value] : more) settings[name] = value;

@@ -6,20 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "fixture.hpp"
 #include "host/arrays.hpp"
-#include "host/variables.hpp"
+#include "variable_requests.hpp"
 
 namespace {
 
+using ddtest::Json;
 using ddtest::Loaded;
-using Json = nlohmann::json;
-
-Json Described(Loaded& l, const std::string& name) {
-  auto object = l.Obj<dd::IDDVariable>(name);
-  l.model.ComputeVarAttrs(l.host.Kernel(), l.host.Model(), name, object);
-  return Json::parse(refhost::RenderObject(*l.host.FindItem(name)).dump());
-}
+using ddtest::Requested;
 
 std::vector<int> IndexValues(const Json& object) {
   std::vector<int> values;
@@ -39,18 +33,18 @@ std::vector<int> ArrayIndices(Loaded& l, const std::string& array) {
 
 TEST(IndexVariables, AdmitWhatTheirArrayHoldsAtEachRequest) {
   Loaded l;
-  const auto empty = Described(l, "variable_array_index_4_USP");
+  const auto empty = Requested(l, "variable_array_index_4_USP");
   EXPECT_EQ(IndexValues(empty), std::vector<int>{});
   EXPECT_EQ(empty.at("TypeInfo").at("IndexedArray"), Json::parse(R"({"Name": "variable_array_4_USP", "Kind": 8})"));
 
   l.FillArrays();
-  EXPECT_EQ(IndexValues(Described(l, "variable_array_index_4_USP")), (std::vector<int>{64, 66, 67}));
+  EXPECT_EQ(IndexValues(Requested(l, "variable_array_index_4_USP")), (std::vector<int>{64, 66, 67}));
 
   // An element added later, out of order, is admitted in the array's order.
   auto element = dd::New<dd::IDDArrayElement>(l.host);
   element->put_Index(5);
   l.Obj<dd::IDDItemArray>("variable_array_4_USP")->get_Elements()->Add(element, 1, 0);
-  EXPECT_EQ(IndexValues(Described(l, "variable_array_index_4_USP")), (std::vector<int>{5, 64, 66, 67}));
+  EXPECT_EQ(IndexValues(Requested(l, "variable_array_index_4_USP")), (std::vector<int>{5, 64, 66, 67}));
 }
 
 TEST(IndexVariables, EachSelectsInItsOwnArray) {
@@ -72,7 +66,7 @@ TEST(IndexVariables, EachSelectsInItsOwnArray) {
   Loaded l;
   l.FillArrays();
   for (const auto& [index, array] : pairs) {
-    auto object = Described(l, index);
+    auto object = Requested(l, index);
     EXPECT_EQ(object.at("TypeInfo").at("IndexedArray").at("Name"), array) << index;
     EXPECT_EQ(IndexValues(object), ArrayIndices(l, array)) << index;
     EXPECT_FALSE(IndexValues(object).empty()) << index;
@@ -108,7 +102,7 @@ TEST(UnitHolders, OneEntryEachWithItsValueAsTheLargest) {
   };
   Loaded l;
   for (const auto& holder : holders) {
-    const auto object = Described(l, holder.name);
+    const auto object = Requested(l, holder.name);
     EXPECT_EQ(object.at("Label"), "") << holder.name;
     EXPECT_EQ(object.at("Handling"), Json::parse(R"({"0": false, "1": true})")) << holder.name;
     EXPECT_EQ(object.at("TypeInfo").at("MaxEnumValue"), holder.value) << holder.name;
@@ -118,7 +112,7 @@ TEST(UnitHolders, OneEntryEachWithItsValueAsTheLargest) {
   }
   // The holders the commands fill with a plain number keep the host's handling.
   for (const char* name : {"unit_manu_mode", "unit_manu_conc_tab_concentration", "unit_manu_alarm_delay"}) {
-    const auto object = Described(l, name);
+    const auto object = Requested(l, name);
     EXPECT_EQ(object.at("TypeInfo").at("Kind"), 3) << name;
     EXPECT_EQ(object.at("TypeInfo").at("DisplayFormat"), "%G") << name;
     EXPECT_FALSE(object.contains("Handling")) << name;
@@ -134,16 +128,16 @@ std::vector<int> Values(const Json& object) {
 
 TEST(ComponentSettings, EntriesInTheDescriptionsOrder) {
   Loaded l;
-  const auto onConnect = Described(l, "__KOPA__RefreshOnConnect");
+  const auto onConnect = Requested(l, "__KOPA__RefreshOnConnect");
   EXPECT_EQ(Values(onConnect), (std::vector<int>{1, 0}));
   EXPECT_EQ(onConnect.at("TypeInfo").at("EnumValues")[1].at("Description"), "No Refresh|de|keine Aktualisierung ");
-  EXPECT_EQ(Values(Described(l, "__KOPA__InterfaceVersion")), (std::vector<int>{252, 0, 1}));
-  EXPECT_EQ(Described(l, "__KOPA__InterfaceVersion").at("TypeInfo").at("MaxEnumValue"), 252);
-  const auto statics = Described(l, "__KOPA__StaticAvailTime");
+  EXPECT_EQ(Values(Requested(l, "__KOPA__InterfaceVersion")), (std::vector<int>{252, 0, 1}));
+  EXPECT_EQ(Requested(l, "__KOPA__InterfaceVersion").at("TypeInfo").at("MaxEnumValue"), 252);
+  const auto statics = Requested(l, "__KOPA__StaticAvailTime");
   EXPECT_EQ(statics.at("TypeInfo").at("Size"), 2);
   EXPECT_EQ(Values(statics), (std::vector<int>{0, 120, 300, 600, 1200, 1800, 3600}));
   EXPECT_EQ(statics.at("TypeInfo").at("EnumValues")[0].at("Description"), "No Refresh|de|keine Aktualisierung");
-  EXPECT_EQ(Values(Described(l, "__KOPA__DynAvailTime")), (std::vector<int>{0, 5, 10, 20, 30, 60}));
+  EXPECT_EQ(Values(Requested(l, "__KOPA__DynAvailTime")), (std::vector<int>{0, 5, 10, 20, 30, 60}));
 }
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -158,7 +152,7 @@ std::vector<std::string> Lines(const std::string& text) {
 
 TEST(ComponentSettings, RefreshOnConnectHelpHasThreeLinesPerLanguage) {
   Loaded l;
-  const auto help = Described(l, "__KOPA__RefreshOnConnect").at("Help").get<std::string>();
+  const auto help = Requested(l, "__KOPA__RefreshOnConnect").at("Help").get<std::string>();
   const auto marker = help.find("|de|");
   ASSERT_NE(marker, std::string::npos);
   EXPECT_EQ(help.find('|', marker + 4), std::string::npos);
@@ -182,7 +176,7 @@ TEST(ComponentSettings, LoggingLocationHasNoLabelAtAll) {
   Loaded l;
   auto variable = l.Obj<dd::IDDVariable>("__KOPA__FDTLogingLocation");
   variable->put_Valid(false);
-  const auto object = Described(l, "__KOPA__FDTLogingLocation");
+  const auto object = Requested(l, "__KOPA__FDTLogingLocation");
   EXPECT_FALSE(object.contains("Label"));
   EXPECT_EQ(object.at("Valid"), true);
   EXPECT_EQ(object.at("TypeInfo"), Json::parse(R"({"Kind": 7, "Size": 32})"));
@@ -191,7 +185,7 @@ TEST(ComponentSettings, LoggingLocationHasNoLabelAtAll) {
 TEST(ServiceVariables, ResetIsWriteOnly) {
   Loaded l;
   l.Obj<dd::IDDVariable>("manu_reset_device")->put_Handling(1, true);
-  const auto object = Described(l, "manu_reset_device");
+  const auto object = Requested(l, "manu_reset_device");
   EXPECT_EQ(object.at("Handling"), Json::parse(R"({"0": true, "1": false})"));
   EXPECT_EQ(Values(object), (std::vector<int>{0, 1, 2}));
 }

@@ -4,31 +4,27 @@
 
 #include <algorithm>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "catalog/variables/engine.hpp"
-#include "fixture.hpp"
-#include "host/variables.hpp"
+#include "variable_requests.hpp"
 
 namespace {
 
 using dd::Variant;
+using ddtest::L;
 using ddtest::Loaded;
+using ddtest::Settings;
 namespace v = dd::catalog::variables;
-
-using Values = std::vector<std::pair<const char*, Variant>>;
 
 bool ValidityOf(Loaded& l, const std::string& name) {
   auto variable = l.Obj<dd::IDDVariable>(name);
   return l.model.ComputeVarValidity(l.host.Kernel(), l.host.Model(), name, variable);
 }
 
-Variant L(std::int32_t value) { return Variant::Long(value); }
-
 struct Row {
   const char* variable;
-  Values values;
+  Settings values;
   bool valid;
 };
 

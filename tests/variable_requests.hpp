@@ -17,13 +17,23 @@ using Settings = std::vector<std::pair<const char*, dd::Variant>>;
 
 inline dd::Variant L(std::int32_t value) { return dd::Variant::Long(value); }
 
+// What the registered object of that name holds now.
+inline Json Rendered(Loaded& l, const std::string& name) {
+  return Json::parse(refhost::RenderObject(*l.host.FindItem(name)).dump());
+}
+
 // What ComputeVarAttrs leaves on the registered object.
+inline Json Requested(Loaded& l, const std::string& name) {
+  auto object = l.Obj<dd::IDDVariable>(name);
+  l.model.ComputeVarAttrs(l.host.Kernel(), l.host.Model(), name, object);
+  return Rendered(l, name);
+}
+
+// The same on a freshly loaded component holding these current values.
 inline Json Requested(const std::string& name, const Settings& settings = {}) {
   Loaded l;
   for (const auto& [variable, value] : settings) l.host.SetValue(variable, value);
-  auto object = l.Obj<dd::IDDVariable>(name);
-  l.model.ComputeVarAttrs(l.host.Kernel(), l.host.Model(), name, object);
-  return Json::parse(refhost::RenderObject(*l.host.FindItem(name)).dump());
+  return Requested(l, name);
 }
 
 using Entries = std::vector<std::pair<int, std::string>>;
@@ -34,6 +44,12 @@ inline Entries EntriesOf(const Json& object) {
   for (const auto& entry : object.at("TypeInfo").value("EnumValues", Json::array())) {
     entries.emplace_back(entry.at("Value").get<int>(), entry.at("Description").get<std::string>());
   }
+  return entries;
+}
+
+// The entries followed by more.
+inline Entries Plus(Entries entries, const Entries& more) {
+  entries.insert(entries.end(), more.begin(), more.end());
   return entries;
 }
 

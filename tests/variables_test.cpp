@@ -11,26 +11,22 @@
 
 #include "catalog/variables/engine.hpp"
 #include "catalog/variables/rules.hpp"
-#include "fixture.hpp"
 #include "host/arrays.hpp"
-#include "refhost/render_json.hpp"
+#include "variable_requests.hpp"
 
 namespace {
 
 using dd::Ptr;
 using dd::Variant;
+using ddtest::Json;
 using ddtest::Loaded;
-using Json = nlohmann::json;  // compared without regard to key order
+using ddtest::Rendered;
 namespace v = dd::catalog::variables;
 
 Ptr<dd::IDDVariable> Compute(Loaded& l, const std::string& name) {
   auto variable = l.Obj<dd::IDDVariable>(name);
   l.model.ComputeVarAttrs(l.host.Kernel(), l.host.Model(), name, variable);
   return variable;
-}
-
-Json Rendered(Loaded& l, const std::string& name) {
-  return Json::parse(refhost::RenderObject(*l.host.FindItem(name)).dump());
 }
 
 std::vector<int> SetFlags(const Json& object) {

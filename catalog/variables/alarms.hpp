@@ -22,8 +22,6 @@ inline constexpr Entry kDelayUnits[] = {{0, texts::kSeconds}, {1, texts::kMinute
 inline constexpr Entry kHoldModes[] = {
     {0, texts::kOff}, {1, "Setup"}, {2, "Calibration|de|Kalibrierung"}, {3, "Setup+Calib.|de|Setup+Kalibr."}};
 
-inline constexpr TypeRow kDelay = UnsignedIn(2, Int(0), Int(2000), "4u");
-
 inline constexpr VariableRow kAlarms[] = {
     // Process checks. The error delay's unit is the alarm delay unit's.
     {.name = "manu_check_polarity_control", .label = "Polar.control|de|Pol.Erken.", .handling = Handling::kReadWrite,

@@ -54,25 +54,25 @@ std::string TableDescription(const Request& request, std::string_view table, std
   return entry->get_Description();
 }
 
+// An entry's description: copied from the code table where the row names one,
+// its own otherwise.
+std::string DescriptionOf(const Request& request, Text table, std::int32_t value, Text own) {
+  return Given(table) ? TableDescription(request, table, value) : Str(own);
+}
+
 class EnumWriter final : public EntrySink {
  public:
   EnumWriter(const Request& request, IDDVariableType& type) : request_(request), type_(type) {}
 
   void Add(std::int32_t value, std::string_view description) override { Add(value, description, ""); }
 
-  void Add(std::int32_t value, std::string_view description, std::string_view help) {
-    auto entry = New<IDDEnumValue>(request_.objects);
-    entry->put_Value(value);
-    entry->put_Description(Str(description));
-    entry->put_Help(Str(help));
-    type_.AddEnumValue(value, entry);
-  }
+  void AddCopied(std::int32_t value, Text table) { Add(value, kAbsent, "", table); }
 
-  void AddCopied(std::int32_t value, std::string_view table) {
+  void Add(std::int32_t value, Text description, Text help, Text table = kAbsent) {
     auto entry = New<IDDEnumValue>(request_.objects);
     entry->put_Value(value);
-    entry->put_Description(TableDescription(request_, table, value));
-    entry->put_Help("");
+    entry->put_Description(DescriptionOf(request_, table, value, description));
+    entry->put_Help(Str(help));
     type_.AddEnumValue(value, entry);
   }
 
@@ -84,12 +84,11 @@ class EnumWriter final : public EntrySink {
 void WriteBit(const Request& request, const TypeRow& row, const BitEntry& bit, IDDVariableType& type) {
   auto entry = New<IDDBitEnumValue>(request.objects);
   entry->put_Value(bit.bit);
-  const bool copied = Given(row.copyFrom);
-  entry->put_Description(copied ? TableDescription(request, row.copyFrom, bit.bit) : Str(bit.description));
+  entry->put_Description(DescriptionOf(request, row.copyFrom, bit.bit, bit.description));
   entry->put_Help("");
   entry->putref_Actions(nullptr);
   entry->putref_FunctionalClass(nullptr);
-  if (copied) {
+  if (Given(row.copyFrom)) {
     entry->putref_Status(nullptr);
   } else {
     auto status = New<IDDBitEnumStatus>(request.objects);

@@ -8,7 +8,6 @@
 #include "catalog/variables/rules.hpp"
 #include "catalog/variables/texts.hpp"
 #include "catalog/variables/type_shorthands.hpp"
-#include "catalog/variables/value_texts.hpp"
 
 namespace dd::catalog::variables::measurement {
 
@@ -20,7 +19,7 @@ inline constexpr Entry kTemperatureSensors[] = {
     {1, "Fixed value|de|Fester Wert"}, {2, "PT100"}, {3, "PT1000"}, {4, "NTC30"}};
 
 inline constexpr VariableRow kRows[] = {
-    {.name = "manu_meas_value_main", .label = value_texts::kMeasuredValue, .handling = Handling::kRead,
+    {.name = "manu_meas_value_main", .label = texts::kMeasuredValue, .handling = Handling::kRead,
      .classes = Classes({2, 9}), .type = kMeasuredFloat},
     {.name = "manu_meas_value_sv", .label = "Secondary Value|de|SV-Messwert", .handling = Handling::kRead,
      .classes = Classes({2, 9}), .type = Float(".1f", ".1f")},
@@ -48,7 +47,7 @@ inline constexpr VariableRow kRows[] = {
      .handling = Handling::kReadWrite, .classes = Classes({0}),
      .type = EnumeratedBy(CompensationEntries, 4),
      .action = "send_manu_temperature_compensation"},
-    {.name = "manu_alpha_value", .label = value_texts::kAlphaValue, .handling = Handling::kReadWrite,
+    {.name = "manu_alpha_value", .label = texts::kAlphaValue, .handling = Handling::kReadWrite,
      .classes = Classes({0}), .type = FloatIn(Int(0), Int(20), ".2f"), .unit = texts::kPercentPerKelvin},
     {.name = "manu_meas_value_temp_process", .label = "Proc.temp.|de|Prozesstemp.", .handling = Handling::kReadWrite,
      .classes = Classes({4}), .type = kTemperatureFloat, .unit = texts::kDegC},

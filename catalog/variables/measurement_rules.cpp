@@ -3,16 +3,11 @@
 #include <span>
 
 #include "catalog/variables/condition.hpp"
+#include "catalog/variables/rules.hpp"
 #include "catalog/variables/texts.hpp"
 
 namespace dd::catalog::variables::measurement {
 namespace {
-
-constexpr std::string_view kSOption = "manu_s_version_enabled";
-
-void AddAll(std::span<const Entry> entries, EntrySink& out) {
-  for (const auto& entry : entries) out.Add(entry.value, entry.description);
-}
 
 constexpr Entry kModes[] = {{0, texts::kConductive}, {1, texts::kResistance}, {2, texts::kConcentration}};
 

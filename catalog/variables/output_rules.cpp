@@ -2,13 +2,13 @@
 
 #include "catalog/registration/name_index.hpp"
 #include "catalog/variables/condition.hpp"
+#include "catalog/variables/rules.hpp"
 #include "catalog/variables/table_editing.hpp"
 #include "catalog/variables/texts.hpp"
 
 namespace dd::catalog::variables::outputs {
 namespace {
 
-constexpr std::string_view kSOption = "manu_s_version_enabled";
 constexpr std::string_view kOutput = "manu_output_select_output";  // 0 output 1, 1 output 2
 constexpr std::string_view kParameter = "manu_output2_select_unit";
 constexpr std::string_view kType = "manu_output_select_type";

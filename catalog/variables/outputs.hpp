@@ -11,7 +11,6 @@
 #include "catalog/variables/table_editing.hpp"
 #include "catalog/variables/texts.hpp"
 #include "catalog/variables/type_shorthands.hpp"
-#include "catalog/variables/value_texts.hpp"
 
 namespace dd::catalog::variables::outputs {
 
@@ -33,17 +32,17 @@ inline constexpr VariableRow kRows[] = {
      .action = "send_manu_output_select_type"},
     {.name = "manu_output_lin_current_range", .label = "Cur.range|de|Strombereich", .handling = Handling::kReadWrite,
      .classes = Classes({4}), .type = Enumerated(kCurrentRanges, 1)},
-    {.name = "manu_output_lin_low_meas", .label = value_texts::kLowValue, .handling = Handling::kReadWrite,
+    {.name = "manu_output_lin_low_meas", .label = texts::kLowValue, .handling = Handling::kReadWrite,
      .classes = Classes({4}), .type = kMeasuredFloat},
-    {.name = "manu_output_lin_low_temp", .label = value_texts::kLowValue, .handling = Handling::kReadWrite,
+    {.name = "manu_output_lin_low_temp", .label = texts::kLowValue, .handling = Handling::kReadWrite,
      .classes = Classes({4}), .type = kTemperatureFloat, .unit = texts::kDegC},
-    {.name = "manu_output_lin_low_c2_meas_val", .label = value_texts::kLowValue, .handling = Handling::kReadWrite,
+    {.name = "manu_output_lin_low_c2_meas_val", .label = texts::kLowValue, .handling = Handling::kReadWrite,
      .classes = Classes({4}), .type = kMeasuredFloat},
-    {.name = "manu_output_lin_high_meas", .label = value_texts::kHighValue, .handling = Handling::kReadWrite,
+    {.name = "manu_output_lin_high_meas", .label = texts::kHighValue, .handling = Handling::kReadWrite,
      .classes = Classes({4}), .type = kMeasuredFloat},
-    {.name = "manu_output_lin_high_temp", .label = value_texts::kHighValue, .handling = Handling::kReadWrite,
+    {.name = "manu_output_lin_high_temp", .label = texts::kHighValue, .handling = Handling::kReadWrite,
      .classes = Classes({4}), .type = kTemperatureFloat, .unit = texts::kDegC},
-    {.name = "manu_output_lin_high_c2_meas_val", .label = value_texts::kHighValue, .handling = Handling::kReadWrite,
+    {.name = "manu_output_lin_high_c2_meas_val", .label = texts::kHighValue, .handling = Handling::kReadWrite,
      .classes = Classes({4}), .type = kMeasuredFloat},
     {.name = "manu_output_sim_value", .label = "Sim.value|de|Simulationswert", .handling = Handling::kReadWrite,
      .classes = Classes({4}),
@@ -52,22 +51,22 @@ inline constexpr VariableRow kRows[] = {
      .unit = texts::kMilliampere},
     {.name = "manu_output_tab_option", .label = "Sel.table|de|Wahl Tabelle", .handling = Handling::kReadWrite,
      .classes = Classes({4}), .type = Enumerated(kReadOrEdit, 1), .actionRule = TableOptionAction},
-    {.name = "manu_output_tab_pair_count", .label = value_texts::kElementCount, .handlingRule = TableHandling,
+    {.name = "manu_output_tab_pair_count", .label = texts::kElementCount, .handlingRule = TableHandling,
      .classes = Classes({4}), .type = Unsigned(1, Int(1), Int(kMostElements), "2u", "2u"),
      .actionRule = PairCountAction},
-    {.name = "manu_output_tab_pair_select", .label = value_texts::kSelectElement, .handling = Handling::kReadWrite,
+    {.name = "manu_output_tab_pair_select", .label = texts::kSelectElement, .handling = Handling::kReadWrite,
      .classes = Classes({4}),
      .type = EnumeratedBy(ElementSelectorEntries, 11),
      .actionRule = PairSelectAction},
-    {.name = "manu_output_tab_val_meas", .label = value_texts::kMeasuredValue, .handlingRule = TableHandling,
+    {.name = "manu_output_tab_val_meas", .label = texts::kMeasuredValue, .handlingRule = TableHandling,
      .classes = Classes({4}), .type = kMeasuredFloat},
-    {.name = "manu_output_tab_val_temp", .label = value_texts::kMeasuredValue, .handlingRule = TableHandling,
+    {.name = "manu_output_tab_val_temp", .label = texts::kMeasuredValue, .handlingRule = TableHandling,
      .classes = Classes({4}), .type = kTemperatureFloat, .unit = texts::kDegC},
-    {.name = "manu_output_tab_val_c2_meas_val", .label = value_texts::kMeasuredValue,
+    {.name = "manu_output_tab_val_c2_meas_val", .label = texts::kMeasuredValue,
      .handlingRule = SelectedTableHandling, .classes = Classes({4}), .type = kMeasuredFloat},
     {.name = "manu_output_tab_val_current", .label = "Cur.value|de|Stromwert", .handlingRule = TableHandling,
      .classes = Classes({4}), .type = FloatIn(Int(0), Int(20), ".2f"), .unit = texts::kMilliampere},
-    {.name = "manu_output_tab_status", .label = value_texts::kStatus, .handling = Handling::kRead,
+    {.name = "manu_output_tab_status", .label = texts::kStatus, .handling = Handling::kRead,
      .classes = Classes({4}), .type = Enumerated(kTableStatus, 3)},
 };
 // clang-format on

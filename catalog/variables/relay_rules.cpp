@@ -1,8 +1,10 @@
 #include "catalog/variables/relay_rules.hpp"
 
 #include <cstddef>
+#include <span>
 
 #include "catalog/variables/condition.hpp"
+#include "catalog/variables/rules.hpp"
 #include "catalog/variables/texts.hpp"
 
 namespace dd::catalog::variables::relays {
@@ -27,18 +29,18 @@ constexpr std::int16_t kPid = 3;
 
 void RelaySelection(const Values& values, EntrySink& out) {
   const auto count = Select(values, "manu_relay_number", kRelaysOffered, std::size_t{1});
-  for (std::size_t i = 0; i < count; ++i) out.Add(kRelays[i].value, kRelays[i].description);
+  AddAll(std::span(kRelays).first(count), out);
 }
 
 void RelayFunctions(const Values& values, EntrySink& out) {
-  out.Add(1, Select(values, "manu_s_version_enabled", kMainValueContactor, kMainValueContactorWithS));
-  for (const auto& entry : kAlwaysOffered) out.Add(entry.value, entry.description);
+  out.Add(1, Select(values, kSOption, kMainValueContactor, kMainValueContactorWithS));
+  AddAll(kAlwaysOffered, out);
   // Without relays only the first four exist. A device without the S option
   // outside the cleaning case keeps the same four, as its neighbours do.
   if (values.Equals("manu_relay_number", 0)) return;
   std::int32_t next = 5;
   if (kCleaningCase.Evaluate(values)) out.Add(next++, kCleaning);
-  if (!values.Equals("manu_s_version_enabled", 0)) out.Add(next, kUsp);
+  if (!values.Equals(kSOption, 0)) out.Add(next, kUsp);
 }
 
 void RelaySwitching(const Values& values, EntrySink& out) {

@@ -30,8 +30,6 @@ inline constexpr Entry kPidModes[] = {
 inline constexpr Entry kCleaningTriggers[] = {
     {0, "Internal|de|Intern"}, {1, "External|de|Extern"}, {2, "Int.+ext.|de|Int.+ext."}, {3, "Int.+stp|de|Int.+Stp"}};
 
-// The temperature of a limit contactor, in the process's range.
-inline constexpr TypeRow kDelay = UnsignedIn(2, Int(0), Int(2000), "4u");
 inline constexpr TypeRow kSeconds999 = UnsignedIn(2, Int(0), Int(999), "3u");
 inline constexpr TypeRow kPercentage = UnsignedIn(1, Int(0), Int(100), "3u");
 inline constexpr TypeRow kPauseMinutes = UnsignedIn(2, Int(1), Int(7200), "4u");

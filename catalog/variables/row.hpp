@@ -85,6 +85,11 @@ class EntrySink {
   ~EntrySink() = default;
 };
 
+// Adds the entries in their order.
+inline void AddAll(std::span<const Entry> entries, EntrySink& out) {
+  for (const auto& entry : entries) out.Add(entry.value, entry.description);
+}
+
 using EntriesRule = void (*)(const Values&, EntrySink&);
 using FormatRule = std::string_view (*)(const Values&);
 using LimitRule = Limit (*)(const Values&);

@@ -34,11 +34,22 @@ inline constexpr std::string_view kMinutes = "min|de|Min.|kt|.b.min.e.";
 inline constexpr std::string_view kNo = "No|fr|Non|de|Nein|kt|.b.No.e.";
 inline constexpr std::string_view kYes = "Yes|fr|Oui|de|Ja|kt|.b.Yes.e.";
 
-// Editing the device's tables.
+// The measured values, table points and output range limits.
+inline constexpr std::string_view kMeasuredValue = "Meas.value|de|Messwert";
+inline constexpr std::string_view kAlphaValue = "Alpha value|de|Alpha Wert";
+inline constexpr std::string_view kTemperatureValue = "Temp.value|de|Temp.Wert";
+inline constexpr std::string_view kLowValue = "Low value|de|Unt.Wert";
+inline constexpr std::string_view kHighValue = "High value|de|Ober.Wert";
+
+// Editing the device's tables: the option, the element count, the element
+// selector and its "Ready", the table's status.
 inline constexpr std::string_view kRead = "Read|de|Lesen";
 inline constexpr std::string_view kEdit = "Edit|de|Editieren";
 inline constexpr std::string_view kReady = "Ready|de|Fertig";
 inline constexpr std::string_view kTable = "Table|de|Tabelle";
+inline constexpr std::string_view kElementCount = "Number elem.|de|Anzahl Elem.";
+inline constexpr std::string_view kSelectElement = "Sel.element|de|Auswahl Element";
+inline constexpr std::string_view kStatus = "Status";
 
 // The operating modes.
 inline constexpr std::string_view kConductive = "Conductive|de|Konduktiv";

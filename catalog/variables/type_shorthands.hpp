@@ -23,6 +23,9 @@ constexpr TypeRow UnsignedIn(std::int16_t size, Limit min, Limit max, Text forma
   return Unsigned(size, min, max, format, format);
 }
 
+// A delay of the relays and alarms: 0 to 2000, shown and edited in four digits.
+inline constexpr TypeRow kDelay = UnsignedIn(2, Int(0), Int(2000), "4u");
+
 // An enumeration of size 1 whose entries follow current values.
 constexpr TypeRow EnumeratedBy(EntriesRule rule, std::int32_t maxValue) {
   return {.kind = TypeKind::kEnumerated, .size = 1, .maxValue = maxValue, .entriesRule = rule};

@@ -1,5 +1,6 @@
 #include "catalog/variables/user_table_rules.hpp"
 
+#include "catalog/variables/rules.hpp"
 #include "catalog/variables/table_editing.hpp"
 
 namespace dd::catalog::variables::user_tables {
@@ -15,8 +16,6 @@ struct UserTable {
 constexpr UserTable kConcentration{"manu_conc_tab_option", "manu_conc_tab_point_number", "manu_conc_tab_point_select",
                                    4};
 constexpr UserTable kAlpha{"manu_alpha_tab_option", "manu_alpha_tab_point_number", "manu_alpha_tab_point_select", 1};
-
-constexpr std::string_view kSOption = "manu_s_version_enabled";
 
 bool Editing(const Values& values, const UserTable& table) {
   return values.Equals(kSOption, 1) && values.Equals(table.option, 1);

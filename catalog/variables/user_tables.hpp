@@ -10,7 +10,6 @@
 #include "catalog/variables/texts.hpp"
 #include "catalog/variables/type_shorthands.hpp"
 #include "catalog/variables/user_table_rules.hpp"
-#include "catalog/variables/value_texts.hpp"
 
 namespace dd::catalog::variables::user_tables {
 
@@ -24,7 +23,7 @@ inline constexpr VariableRow kRows[] = {
      .classes = Classes({0}), .type = Enumerated(kTableNumbers, 4), .action = "send_manu_conc_tab_edit"},
     {.name = "manu_conc_tab_option", .label = texts::kTable, .handling = Handling::kReadWrite,
      .classes = Classes({0}), .type = Enumerated(kReadOrEdit, 1), .action = "send_manu_conc_tab_option"},
-    {.name = "manu_conc_tab_point_number", .label = value_texts::kElementCount,
+    {.name = "manu_conc_tab_point_number", .label = texts::kElementCount,
      .handlingRule = ConcentrationCountHandling, .classes = Classes({0}),
      .type = Unsigned(1, Int(4), Int(kMostElements), "2u", "2u"), .action = "send_manu_conc_tab_point_number"},
     {.name = "manu_conc_tab_point_select", .label = "Sel.element|de|Auswahl Elem.", .handling = Handling::kReadWrite,
@@ -38,26 +37,26 @@ inline constexpr VariableRow kRows[] = {
     {.name = "manu_conc_tab_concentration", .label = texts::kConcentration,
      .handlingRule = ConcentrationElementHandling, .classes = Classes({0}),
      .type = {.kind = TypeKind::kFloat, .displayRule = FormatOfDisplaySetting}},
-    {.name = "manu_conc_tab_temperature", .label = value_texts::kTemperatureValue,
+    {.name = "manu_conc_tab_temperature", .label = texts::kTemperatureValue,
      .handlingRule = ConcentrationElementHandling, .classes = Classes({0}),
      .type = kTemperatureFloat, .unit = texts::kDegC},
-    {.name = "manu_conc_tab_status", .label = value_texts::kStatus, .handling = Handling::kRead,
+    {.name = "manu_conc_tab_status", .label = texts::kStatus, .handling = Handling::kRead,
      .classes = Classes({0}), .type = Enumerated(kTableStatus, 3)},
     {.name = "manu_alpha_tab_option", .label = texts::kTable, .handling = Handling::kReadWrite,
      .classes = Classes({0}), .type = Enumerated(kReadOrEdit, 1), .action = "send_manu_alpha_tab_option"},
-    {.name = "manu_alpha_tab_point_number", .label = value_texts::kElementCount, .handlingRule = AlphaCountHandling,
+    {.name = "manu_alpha_tab_point_number", .label = texts::kElementCount, .handlingRule = AlphaCountHandling,
      .classes = Classes({0}), .type = Unsigned(1, Int(1), Int(kMostElements), "2u", "2u"),
      .action = "send_manu_alpha_tab_point_number"},
-    {.name = "manu_alpha_tab_point_select", .label = value_texts::kSelectElement, .handling = Handling::kReadWrite,
+    {.name = "manu_alpha_tab_point_select", .label = texts::kSelectElement, .handling = Handling::kReadWrite,
      .classes = Classes({0}),
      .type = EnumeratedBy(AlphaSelectorEntries, 11),
      .action = "send_manu_alpha_tab_point_select"},
-    {.name = "manu_alpha_tab_temperature", .label = value_texts::kTemperatureValue,
+    {.name = "manu_alpha_tab_temperature", .label = texts::kTemperatureValue,
      .handlingRule = AlphaElementHandling, .classes = Classes({0}), .type = kTemperatureFloat,
      .unit = texts::kDegC},
-    {.name = "manu_alpha_tab_temp_coeff", .label = value_texts::kAlphaValue, .handlingRule = AlphaElementHandling,
+    {.name = "manu_alpha_tab_temp_coeff", .label = texts::kAlphaValue, .handlingRule = AlphaElementHandling,
      .classes = Classes({0}), .type = FloatIn(Int(0), Int(20), ".2f"), .unit = texts::kPercentPerKelvin},
-    {.name = "manu_alpha_tab_status", .label = value_texts::kStatus, .handling = Handling::kRead,
+    {.name = "manu_alpha_tab_status", .label = texts::kStatus, .handling = Handling::kRead,
      .classes = Classes({0}), .type = Enumerated(kTableStatus, 3)},
 };
 // clang-format on

@@ -17,7 +17,14 @@ struct ValidityGroup {
   std::string_view variables;  // names separated by blanks
 };
 
+// What the selected current output scales: the main value on output 1, or on
+// output 2 (present with a second contact) the temperature or the main value.
 // clang-format off
+inline constexpr Condition kMainValueOnOutput1 = V("manu_contact_number") != 1 || V("manu_output_select_output") == 0;
+inline constexpr Condition kOutput2Selected = V("manu_contact_number") == 1 && V("manu_output_select_output") == 1;
+inline constexpr Condition kTemperatureOnOutput2 = kOutput2Selected && V("manu_output2_select_unit") == 0;
+inline constexpr Condition kMainValueOnOutput2 = kOutput2Selected && V("manu_output2_select_unit") == 1;
+
 inline constexpr ValidityGroup kValidity[] = {
     // A component setting that is always valid.
     {Condition{}, "__KOPA__FDTLogingLocation"},
@@ -44,22 +51,22 @@ inline constexpr ValidityGroup kValidity[] = {
      "manu_output2_select_unit"},
     {V("manu_output_select_type") == 0,
      "manu_output_lin_current_range"},
-    {V("manu_output_select_type") == 0 && (V("manu_contact_number") != 1 || V("manu_output_select_output") == 0),
+    {V("manu_output_select_type") == 0 && kMainValueOnOutput1,
      "manu_output_lin_low_meas manu_output_lin_high_meas"},
-    {V("manu_output_select_type") == 0 && V("manu_contact_number") == 1 && V("manu_output_select_output") == 1 && V("manu_output2_select_unit") == 0,
+    {V("manu_output_select_type") == 0 && kTemperatureOnOutput2,
      "manu_output_lin_low_temp manu_output_lin_high_temp"},
-    {V("manu_output_select_type") == 0 && V("manu_contact_number") == 1 && V("manu_output_select_output") == 1 && V("manu_output2_select_unit") == 1,
+    {V("manu_output_select_type") == 0 && kMainValueOnOutput2,
      "manu_output_lin_low_c2_meas_val manu_output_lin_high_c2_meas_val"},
     {V("manu_output_select_type") == 1,
      "manu_output_sim_value"},
     {V("manu_output_select_type") == 2,
      "manu_output_tab_option manu_output_tab_pair_count manu_output_tab_pair_select "
      "manu_output_tab_val_current manu_output_tab_status"},
-    {V("manu_output_select_type") == 2 && (V("manu_contact_number") != 1 || V("manu_output_select_output") == 0),
+    {V("manu_output_select_type") == 2 && kMainValueOnOutput1,
      "manu_output_tab_val_meas"},
-    {V("manu_output_select_type") == 2 && V("manu_contact_number") == 1 && V("manu_output_select_output") == 1 && V("manu_output2_select_unit") == 0,
+    {V("manu_output_select_type") == 2 && kTemperatureOnOutput2,
      "manu_output_tab_val_temp"},
-    {V("manu_output_select_type") == 2 && V("manu_contact_number") == 1 && V("manu_output_select_output") == 1 && V("manu_output2_select_unit") == 1,
+    {V("manu_output_select_type") == 2 && kMainValueOnOutput2,
      "manu_output_tab_val_c2_meas_val"},
     {V("manu_relay_number") != 0,
      "manu_relay_select_relay manu_relay_function manu_relay_enabled"},
