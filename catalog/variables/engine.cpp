@@ -41,16 +41,19 @@ void WriteClasses(ClassSet classes, IDDVariable& variable) {
   }
 }
 
-// The description of a code table's entry, resolved anew for every entry.
+// The description of a code table's entry, resolved anew for every entry. The
+// messages naming what is missing are composed only when something is.
 std::string TableDescription(const Request& request, std::string_view table, std::int32_t value) {
-  const auto what = "the code table '" + Str(table) + "'";
+  const auto what = [table](std::string_view part) {
+    return [table, part] { return "the code table '" + Str(table) + "'" + Str(part); };
+  };
   const auto ref = NewRef(request.objects, table, ItemKind::Variable);
-  const auto tableVariable = Needed(request.Kernel().GetVariable(ref), "IDDKernel.GetVariable", what);
-  const auto item = Needed(tableVariable->get_AsItem(), kSource, what + ".AsItem");
-  const auto asVariable = Needed(item->get_AsVariable(), kSource, what + ".AsVariable");
-  const auto type = Needed(asVariable->get_TypeInfo(), kSource, what + ".TypeInfo");
-  const auto entry =
-      Needed(type->EnumValue(value), "IDDVariableType.EnumValue", what + " entry " + std::to_string(value));
+  const auto tableVariable = Needed(request.Kernel().GetVariable(ref), "IDDKernel.GetVariable", what(""));
+  const auto item = Needed(tableVariable->get_AsItem(), kSource, what(".AsItem"));
+  const auto asVariable = Needed(item->get_AsVariable(), kSource, what(".AsVariable"));
+  const auto type = Needed(asVariable->get_TypeInfo(), kSource, what(".TypeInfo"));
+  const auto entry = Needed(type->EnumValue(value), "IDDVariableType.EnumValue",
+                            [&] { return what(" entry ")() + std::to_string(value); });
   return entry->get_Description();
 }
 
@@ -126,15 +129,17 @@ void WriteArithmetic(const TypeRow& row, const Values& values, IDDVariableType& 
 }
 
 void WriteIndex(const Request& request, const TypeRow& row, IDDVariableType& type) {
-  const auto what = "the item array '" + Str(row.array) + "'";
+  const auto what = [&row](std::string_view part) {
+    return [&row, part] { return "the item array '" + Str(row.array) + "'" + Str(part); };
+  };
   type.putref_IndexedArray(LiveArrayItem(request, row.array)->get_AsItemArray());
   type.putref_IndexValues(New<IDDValueList>(request.objects));
-  const auto indexed = Needed(type.get_IndexedArray(), kSource, what + " as IndexedArray");
-  const auto elements = Needed(indexed->get_Elements(), kSource, what + ".Elements");
+  const auto indexed = Needed(type.get_IndexedArray(), kSource, what(" as IndexedArray"));
+  const auto elements = Needed(indexed->get_Elements(), kSource, what(".Elements"));
   const auto admissible = Needed(type.get_IndexValues(), kSource, "IndexValues");
   const auto count = elements->get_Count();
   for (std::int32_t i = 1; i <= count; ++i) {
-    const auto element = Needed(elements->Item(i), kSource, what + " element " + std::to_string(i));
+    const auto element = Needed(elements->Item(i), kSource, [&] { return what(" element ")() + std::to_string(i); });
     admissible->Add(Variant::Integer(element->get_Index()));
   }
 }
