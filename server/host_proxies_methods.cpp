@@ -52,24 +52,21 @@ class Ids {
 }  // namespace
 
 DD_PROXY_BEGIN(IDDMethod)
-Ptr<dd::IDDMethodClassFlags> get_ClassFlags() override { return Get(&::IDDMethod::get_ClassFlags, "ClassFlags"); }
-void put_Label(const std::string& text) override { Call(&::IDDMethod::put_Label, "Label", Arg(text)); }
-void put_Help(const std::string& text) override { Call(&::IDDMethod::put_Help, "Help", Arg(text)); }
-bool get_Valid() override { return GetBool(&::IDDMethod::get_Valid, "Valid"); }
-void putref_Ref(const Ptr<dd::IDDItemRef>& ref) override { Call(&::IDDMethod::putref_Ref, "Ref", Arg(ref)); }
-Ptr<dd::IDDItem> get_AsItem() override { return Get(&::IDDMethod::get_AsItem, "AsItem"); }
+DD_PROXY_GET_OBJ(ClassFlags, IDDMethodClassFlags)
+DD_PROXY_PUT_TEXT(Label)
+DD_PROXY_PUT_TEXT(Help)
+DD_PROXY_GET_BOOL(Valid)
+DD_PROXY_REF_AND_ITEM()
 DD_PROXY_END(IDDMethod)
 
 DD_PROXY_BEGIN(IDDMethodClassFlags)
-void put_Flag(std::int32_t index, bool value) override {
-  Call(&::IDDMethodClassFlags::put_Flag, "Flag", Arg(index), ArgBool(value));
-}
+DD_PROXY_PUT_INDEXED_BOOL(Flag)
 DD_PROXY_END(IDDMethodClassFlags)
 
 DD_PROXY_BEGIN(IDDLocalCharArray)
-void put_Size(std::int32_t size) override { Call(&::IDDLocalCharArray::put_Size, "Size", Arg(size)); }
-std::string get_Text() override { return Get(&::IDDLocalCharArray::get_Text, "Text"); }
-void put_Text(const std::string& text) override { Call(&::IDDLocalCharArray::put_Text, "Text", Arg(text)); }
+DD_PROXY_PUT_LONG(Size)
+DD_PROXY_GET_VALUE(Text, std::string)
+DD_PROXY_PUT_TEXT(Text)
 std::uint8_t get_Item(std::int32_t index) override {
   unsigned char raw = 0;
   Call(&::IDDLocalCharArray::get_Item, "Item", Arg(index), &raw);
@@ -88,7 +85,7 @@ void AddLongArrayRef(const std::string& key, std::span<std::int32_t> local) over
   Call(&::IKeyedCollection::AddLongArrayRef, "AddLongArrayRef", Arg(key), static_cast<long>(local.size()),
        reinterpret_cast<long*>(local.data()));
 }
-std::int32_t get_Count() override { return Get(&::IKeyedCollection::get_Count, "Count"); }
+DD_PROXY_GET_VALUE(Count, std::int32_t)
 DD_PROXY_END(IKeyedCollection)
 
 // The builtins object also offers the extension interface; the bodies only hold it.
