@@ -95,9 +95,7 @@ DD_PROXY_BEGIN(IDDArrayElementList)
 DD_PROXY_ADD3(IDDArrayElement)
 DD_PROXY_GET_VALUE(Count, std::int32_t)
 Ptr<dd::IDDArrayElement> Item(std::int32_t position) override {
-  ::IDDArrayElement* raw = nullptr;
-  Call(&::IDDArrayElementList::Item, "Item", Arg(position), &raw);
-  return Take(raw);
+  return Take(Result<::IDDArrayElement*>(&::IDDArrayElementList::Item, "Item", Arg(position)));
 }
 DD_PROXY_END(IDDArrayElementList)
 

@@ -68,9 +68,7 @@ DD_PROXY_PUT_LONG(Size)
 DD_PROXY_GET_VALUE(Text, std::string)
 DD_PROXY_PUT_TEXT(Text)
 std::uint8_t get_Item(std::int32_t index) override {
-  unsigned char raw = 0;
-  Call(&::IDDLocalCharArray::get_Item, "Item", Arg(index), &raw);
-  return raw;
+  return Result<unsigned char>(&::IDDLocalCharArray::get_Item, "Item", Arg(index));
 }
 DD_PROXY_END(IDDLocalCharArray)
 
@@ -94,7 +92,7 @@ class IDDBuiltinsProxy final : public dd::IDDBuiltins, public dd::IDDBuiltinsExt
   explicit IDDBuiltinsProxy(ComPtr<::IDDBuiltins> p) : Proxy(std::move(p), "IDDBuiltins") {}
 
   std::int32_t get_LastCommResult() override { return Get(&::IDDBuiltins::get_LastCommResult, "LastCommResult"); }
-  bool get_Aborted() override { return GetBool(&::IDDBuiltins::get_Aborted, "Aborted"); }
+  bool get_Aborted() override { return Answer(&::IDDBuiltins::get_Aborted, "Aborted"); }
   std::vector<Ptr<dd::IDDItemRef>> get_AbortMethods() override {
     SAFEARRAY* array = nullptr;
     Call(&::IDDBuiltins::get_AbortMethods, "AbortMethods", &array);
@@ -140,8 +138,7 @@ class IDDBuiltinsProxy final : public dd::IDDBuiltins, public dd::IDDBuiltinsExt
   }
   std::int32_t Acknowledge(const std::string& prompt, VariableIds ids) override {
     Ids v(ids);
-    long result = 0;
-    Call(&::IDDBuiltins::Acknowledge, "Acknowledge", Arg(prompt), v.get(), &result);
+    const std::int32_t result = Result<long>(&::IDDBuiltins::Acknowledge, "Acknowledge", Arg(prompt), v.get());
     v.CopyBack();
     return result;
   }
@@ -164,16 +161,16 @@ class IDDBuiltinsProxy final : public dd::IDDBuiltins, public dd::IDDBuiltinsExt
   }
   std::int32_t GetDevVarValue(const std::string& prompt, VariableIds ids, const std::string& variableName) override {
     Ids v(ids);
-    long result = 0;
-    Call(&::IDDBuiltins::GetDevVarValue, "GetDevVarValue", Arg(prompt), v.get(), Arg(variableName), &result);
+    const std::int32_t result =
+        Result<long>(&::IDDBuiltins::GetDevVarValue, "GetDevVarValue", Arg(prompt), v.get(), Arg(variableName));
     v.CopyBack();
     return result;
   }
   std::int32_t GetLocalVarValue(const std::string& prompt, VariableIds ids, std::int32_t& local) override {
     Ids v(ids);
     long value = local;
-    long result = 0;
-    Call(&::IDDBuiltins::GetLocalVarValue, "GetLocalVarValue", Arg(prompt), v.get(), &value, &result);
+    const std::int32_t result =
+        Result<long>(&::IDDBuiltins::GetLocalVarValue, "GetLocalVarValue", Arg(prompt), v.get(), &value);
     v.CopyBack();
     local = value;
     return result;
@@ -187,47 +184,29 @@ class IDDBuiltinsProxy final : public dd::IDDBuiltins, public dd::IDDBuiltinsExt
   }
   std::int32_t SelectFromList(const std::string& prompt, VariableIds ids, const std::string& options) override {
     Ids v(ids);
-    long result = 0;
-    Call(&::IDDBuiltins::SelectFromList, "SelectFromList", Arg(prompt), v.get(), Arg(options), &result);
+    const std::int32_t result =
+        Result<long>(&::IDDBuiltins::SelectFromList, "SelectFromList", Arg(prompt), v.get(), Arg(options));
     v.CopyBack();
     return result;
   }
   std::int32_t Send(std::int32_t command, const Ptr<dd::IDDLocalCharArray>& status) override {
-    long result = 0;
-    Call(&::IDDBuiltins::Send, "Send", Arg(command), Arg(status), &result);
-    return result;
+    return Result<long>(&::IDDBuiltins::Send, "Send", Arg(command), Arg(status));
   }
   std::int32_t SendCommandTrans(std::int32_t command, std::int32_t transaction) override {
-    long result = 0;
-    Call(&::IDDBuiltins::SendCommandTrans, "SendCommandTrans", Arg(command), Arg(transaction), &result);
-    return result;
+    return Result<long>(&::IDDBuiltins::SendCommandTrans, "SendCommandTrans", Arg(command), Arg(transaction));
   }
   std::int32_t SendTrans(std::int32_t command, std::int32_t transaction,
                          const Ptr<dd::IDDLocalCharArray>& status) override {
-    long result = 0;
-    Call(&::IDDBuiltins::SendTrans, "SendTrans", Arg(command), Arg(transaction), Arg(status), &result);
-    return result;
+    return Result<long>(&::IDDBuiltins::SendTrans, "SendTrans", Arg(command), Arg(transaction), Arg(status));
   }
   std::int16_t GetVarId(const std::string& variableName) override {
-    short result = 0;
-    Call(&::IDDBuiltins::GetVarId, "GetVarId", Arg(variableName), &result);
-    return result;
+    return Result<short>(&::IDDBuiltins::GetVarId, "GetVarId", Arg(variableName));
   }
   std::string GetDictionaryString(const std::string& text) override {
-    BSTR result = nullptr;
-    Call(&::IDDBuiltins::GetDictionaryString, "GetDictionaryString", Arg(text), &result);
-    return Take(result);
+    return Take(Result<BSTR>(&::IDDBuiltins::GetDictionaryString, "GetDictionaryString", Arg(text)));
   }
   void putref_Locals(const Ptr<dd::IKeyedCollection>& locals) override {
     Call(&::IDDBuiltins::putref_Locals, "Locals", Arg(locals));
-  }
-
- private:
-  template <class... P, class... A>
-  bool Answer(HRESULT (STDMETHODCALLTYPE ::IDDBuiltins::*m)(P...), std::string_view member, A&&... args) {
-    VARIANT_BOOL result = VARIANT_FALSE;
-    Call(m, member, std::forward<A>(args)..., &result);
-    return result != VARIANT_FALSE;
   }
 };
 

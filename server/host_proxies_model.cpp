@@ -63,9 +63,7 @@ DD_PROXY_END(IDDItem)
 DD_PROXY_BEGIN(IDDItemList)
 DD_PROXY_ADD1(IDDItem)
 Ptr<dd::IDDItem> Item(const Ptr<dd::IDDItemRef>& ref) override {
-  ::IDDItem* raw = nullptr;
-  Call(&::IDDItemList::Item, "Item", Arg(ref), &raw);
-  return Take(raw);
+  return Take(Result<::IDDItem*>(&::IDDItemList::Item, "Item", Arg(ref)));
 }
 DD_PROXY_END(IDDItemList)
 
@@ -109,23 +107,18 @@ Ptr<dd::IDDMethod> GetMethod(const Ptr<dd::IDDItemRef>& ref) override {
   return Look(&::IDDKernel::GetMethod, "GetMethod", ref);
 }
 Ptr<dd::IDDItem> GetArrayElement(const Ptr<dd::IDDItemArray>& array, const Variant& index) override {
-  ::IDDItem* raw = nullptr;
-  Call(&::IDDKernel::GetArrayElement, "GetArrayElement", Arg(array), ArgVariant(index), &raw);
-  return Take(raw);
+  return Take(Result<::IDDItem*>(&::IDDKernel::GetArrayElement, "GetArrayElement", Arg(array), ArgVariant(index)));
 }
 Ptr<dd::IDDItem> GetCollectionMember(const Ptr<dd::IDDHartCollection>& collection, const Variant& memberName) override {
-  ::IDDItem* raw = nullptr;
-  Call(&::IDDKernel::GetCollectionMember, "GetCollectionMember", Arg(collection), ArgVariant(memberName), &raw);
-  return Take(raw);
+  return Take(Result<::IDDItem*>(&::IDDKernel::GetCollectionMember, "GetCollectionMember", Arg(collection),
+                                 ArgVariant(memberName)));
 }
 
 private:
 template <class R>
 auto Look(HRESULT (STDMETHODCALLTYPE ::IDDKernel::*m)(::IDDItemRef*, R**), std::string_view member,
           const Ptr<dd::IDDItemRef>& ref) -> decltype(Take(static_cast<R*>(nullptr))) {
-  R* raw = nullptr;
-  Call(m, member, Arg(ref), &raw);
-  return Take(raw);
+  return Take(Result<R*>(m, member, Arg(ref)));
 }
 DD_PROXY_END(IDDKernel)
 

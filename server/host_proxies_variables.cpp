@@ -30,9 +30,7 @@ DD_PROXY_PUT_TEXT(EditFormat)
 DD_PROXY_PUT_LONG(MaxEnumValue)
 DD_PROXY_PUT_LONG(MaxBitValue)
 Ptr<dd::IDDEnumValue> EnumValue(std::int32_t value) override {
-  ::IDDEnumValue* raw = nullptr;
-  Call(&::IDDVariableType::EnumValue, "EnumValue", Arg(value), &raw);
-  return Take(raw);
+  return Take(Result<::IDDEnumValue*>(&::IDDVariableType::EnumValue, "EnumValue", Arg(value)));
 }
 void AddEnumValue(std::int32_t value, const Ptr<dd::IDDEnumValue>& entry) override {
   Call(&::IDDVariableType::AddEnumValue, "AddEnumValue", Arg(value), Arg(entry));

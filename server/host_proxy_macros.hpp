@@ -40,7 +40,7 @@
 #define DD_PROXY_GET_VALUE(M, T) \
   T get_##M() override { return Get(&Com::get_##M, #M); }
 #define DD_PROXY_GET_BOOL(M) \
-  bool get_##M() override { return GetBool(&Com::get_##M, #M); }
+  bool get_##M() override { return Answer(&Com::get_##M, #M); }
 #define DD_PROXY_ADD1(I) \
   void Add(const Ptr<dd::I>& v) override { Call(&Com::Add, "Add", Arg(v)); }
 #define DD_PROXY_REF_AND_ITEM()    \
