@@ -112,30 +112,20 @@ class IDDBuiltinsProxy final : public dd::IDDBuiltins, public dd::IDDBuiltinsExt
     SafeArrayDestroy(array);
     return refs;
   }
-  void SetCommStatusHandling(std::int32_t mask, std::int32_t handling) override {
-    Call(&::IDDBuiltins::SetCommStatusHandling, "SetCommStatusHandling", Arg(mask), Arg(handling));
-  }
-  void SetDeviceStatusHandling(std::int32_t mask, std::int32_t handling) override {
-    Call(&::IDDBuiltins::SetDeviceStatusHandling, "SetDeviceStatusHandling", Arg(mask), Arg(handling));
-  }
-  void SetResponseCodeHandling(std::int32_t handling) override {
-    Call(&::IDDBuiltins::SetResponseCodeHandling, "SetResponseCodeHandling", Arg(handling));
-  }
-  void SetNoDeviceHandling(std::int32_t handling) override {
-    Call(&::IDDBuiltins::SetNoDeviceHandling, "SetNoDeviceHandling", Arg(handling));
-  }
-  void SetXmtrCommStatusHandling(std::int32_t mask, std::int32_t handling) override {
-    Call(&::IDDBuiltins::SetXmtrCommStatusHandling, "SetXmtrCommStatusHandling", Arg(mask), Arg(handling));
-  }
-  void SetXmtrDeviceStatusHandling(std::int32_t mask, std::int32_t handling) override {
-    Call(&::IDDBuiltins::SetXmtrDeviceStatusHandling, "SetXmtrDeviceStatusHandling", Arg(mask), Arg(handling));
-  }
-  void SetXmtrResponseCodeHandling(std::int32_t handling) override {
-    Call(&::IDDBuiltins::SetXmtrResponseCodeHandling, "SetXmtrResponseCodeHandling", Arg(handling));
-  }
-  void SetXmtrNoDeviceHandling(std::int32_t handling) override {
-    Call(&::IDDBuiltins::SetXmtrNoDeviceHandling, "SetXmtrNoDeviceHandling", Arg(handling));
-  }
+#define DD_HANDLING2(M) \
+  void M(std::int32_t mask, std::int32_t handling) override { Call(&::IDDBuiltins::M, #M, Arg(mask), Arg(handling)); }
+#define DD_HANDLING1(M) \
+  void M(std::int32_t handling) override { Call(&::IDDBuiltins::M, #M, Arg(handling)); }
+  DD_HANDLING2(SetCommStatusHandling)
+  DD_HANDLING2(SetDeviceStatusHandling)
+  DD_HANDLING1(SetResponseCodeHandling)
+  DD_HANDLING1(SetNoDeviceHandling)
+  DD_HANDLING2(SetXmtrCommStatusHandling)
+  DD_HANDLING2(SetXmtrDeviceStatusHandling)
+  DD_HANDLING1(SetXmtrResponseCodeHandling)
+  DD_HANDLING1(SetXmtrNoDeviceHandling)
+#undef DD_HANDLING1
+#undef DD_HANDLING2
   std::int32_t Acknowledge(const std::string& prompt, VariableIds ids) override {
     Ids v(ids);
     const std::int32_t result = Result<long>(&::IDDBuiltins::Acknowledge, "Acknowledge", Arg(prompt), v.get());
