@@ -116,7 +116,7 @@ Ptr<dd::IDDItem> ItemListNode::Item(const Ptr<dd::IDDItemRef>& ref) {
 }
 
 Ptr<ItemNode> ItemListNode::Find(std::string_view name, std::int32_t kind) const {
-  const auto it = live_.find(std::pair<std::int32_t, std::string>{kind, std::string(name)});
+  const auto it = live_.find(std::pair<std::int32_t, std::string_view>{kind, name});
   return it == live_.end() ? nullptr : it->second;
 }
 

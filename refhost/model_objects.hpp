@@ -57,8 +57,17 @@ class ItemListNode : public ListNode, public dd::IDDItemList {
   std::vector<Ptr<ItemNode>> All() const;
 
  private:
+  // (kind, name) keys compared as views, so that a look-up copies no name.
+  struct KindThenName {
+    using is_transparent = void;
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const {
+      return std::pair<std::int32_t, std::string_view>(a.first, a.second) <
+             std::pair<std::int32_t, std::string_view>(b.first, b.second);
+    }
+  };
   // The live item per (kind, name), so that the kernel's look-ups do not scan the list.
-  std::map<std::pair<std::int32_t, std::string>, Ptr<ItemNode>, std::less<>> live_;
+  std::map<std::pair<std::int32_t, std::string>, Ptr<ItemNode>, KindThenName> live_;
 };
 
 class RefListNode : public ListNode, public dd::IDDRefList {

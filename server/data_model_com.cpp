@@ -52,11 +52,12 @@ class DataModel final : public Dual<::IDDDataModel>, public Counted<DataModel> {
   DD_INIT(InitCollections)
 #undef DD_INIT
 
-#define DD_COMPUTE(Op, C)                                                                                            \
-  HRESULT STDMETHODCALLTYPE Op(::IDDKernel* kernel, ::IDDHostComponentModel* model, BSTR* name, C** obj, C** result) \
-      override {                                                                                                     \
-    return Compute(&dd::DDDataModel::Op, "DDDataModel." #Op, kernel, model, name, obj, result);                      \
+#define DD_COMPUTE_AS(Op, C, R)                                                                                     \
+  HRESULT STDMETHODCALLTYPE Op(::IDDKernel* kernel, ::IDDHostComponentModel* model, BSTR* name, C** obj, R* result) \
+      override {                                                                                                    \
+    return Compute(&dd::DDDataModel::Op, "DDDataModel." #Op, kernel, model, name, obj, result);                     \
   }
+#define DD_COMPUTE(Op, C) DD_COMPUTE_AS(Op, C, C*)
   DD_COMPUTE(ComputeVarAttrs, ::IDDVariable)
   DD_COMPUTE(ComputeVarType, ::IDDVariable)
   DD_COMPUTE(ComputeCmdAttrs, ::IDDHartCommand)
@@ -68,18 +69,10 @@ class DataModel final : public Dual<::IDDDataModel>, public Counted<DataModel> {
   DD_COMPUTE(ComputeWriteAsOneSpecifier, IUnknown)
   DD_COMPUTE(ComputeArrayAttrs, ::IDDItemArray)
   DD_COMPUTE(ComputeCollectionAttrs, ::IDDHartCollection)
+  DD_COMPUTE_AS(ComputeVarValidity, ::IDDVariable, VARIANT_BOOL)
+  DD_COMPUTE_AS(ComputeMethodValidity, ::IDDMethod, VARIANT_BOOL)
 #undef DD_COMPUTE
-
-  HRESULT STDMETHODCALLTYPE ComputeVarValidity(::IDDKernel* kernel, ::IDDHostComponentModel* model, BSTR* name,
-                                               ::IDDVariable** obj, VARIANT_BOOL* result) override {
-    return Validity(&dd::DDDataModel::ComputeVarValidity, "DDDataModel.ComputeVarValidity", kernel, model, name, obj,
-                    result);
-  }
-  HRESULT STDMETHODCALLTYPE ComputeMethodValidity(::IDDKernel* kernel, ::IDDHostComponentModel* model, BSTR* name,
-                                                  ::IDDMethod** obj, VARIANT_BOOL* result) override {
-    return Validity(&dd::DDDataModel::ComputeMethodValidity, "DDDataModel.ComputeMethodValidity", kernel, model, name,
-                    obj, result);
-  }
+#undef DD_COMPUTE_AS
 
   HRESULT STDMETHODCALLTYPE ExecuteMethodBody(::IDDKernel* kernel, ::IDDHostComponentModel* model, BSTR* name,
                                               IUnknown** obj, VARIANT_BOOL* inAbort) override {
@@ -100,33 +93,27 @@ class DataModel final : public Dual<::IDDDataModel>, public Counted<DataModel> {
   }
 
  private:
-  template <class C, class Port>
-  HRESULT Compute(Ptr<Port> (dd::DDDataModel::*op)(const dd::DDDataModel::Kernel&, const dd::DDDataModel::Model&,
-                                                   const std::string&, Ptr<Port>&),
+  // The answer as the caller's out argument: a new reference, or a Boolean.
+  template <class Port>
+  static auto Out(const Ptr<Port>& answer) {
+    return ToCom(answer).detach();
+  }
+  static VARIANT_BOOL Out(bool answer) { return ArgBool(answer); }
+
+  // One computing operation: Obj goes both ways, the answer to result (Nothing or
+  // False when the operation fails).
+  template <class C, class Port, class Answer, class R>
+  HRESULT Compute(Answer (dd::DDDataModel::*op)(const dd::DDDataModel::Kernel&, const dd::DDDataModel::Model&,
+                                                const std::string&, Ptr<Port>&),
                   const char* source, ::IDDKernel* kernel, ::IDDHostComponentModel* model, BSTR* name, C** obj,
-                  C** result) {
+                  R* result) {
     if (!name || !obj || !result) return E_POINTER;
-    *result = nullptr;
+    *result = R{};
     return Boundary(source, [&] {
       Ptr<Port> object = In(*obj);
       const auto answer = (model_.*op)(In(kernel), In(model), Utf8(*name), object);
       StoreBack(object, obj);
-      *result = ToCom(answer).detach();
-    });
-  }
-
-  template <class C, class Port>
-  HRESULT Validity(bool (dd::DDDataModel::*op)(const dd::DDDataModel::Kernel&, const dd::DDDataModel::Model&,
-                                               const std::string&, Ptr<Port>&),
-                   const char* source, ::IDDKernel* kernel, ::IDDHostComponentModel* model, BSTR* name, C** obj,
-                   VARIANT_BOOL* result) {
-    if (!name || !obj || !result) return E_POINTER;
-    *result = VARIANT_FALSE;
-    return Boundary(source, [&] {
-      Ptr<Port> object = In(*obj);
-      const bool valid = (model_.*op)(In(kernel), In(model), Utf8(*name), object);
-      StoreBack(object, obj);
-      *result = valid ? VARIANT_TRUE : VARIANT_FALSE;
+      *result = Out(answer);
     });
   }
 

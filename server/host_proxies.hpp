@@ -115,16 +115,21 @@ class Proxy : public ComObject {
   void Call(HRESULT (STDMETHODCALLTYPE C::*m)(P...), std::string_view member, A&&... args) {
     Check((p_.get()->*m)(std::forward<A>(args)...), member);
   }
+  // A member that answers through its last argument, as COM hands the answer out.
+  template <class Raw, class... P, class... A>
+  Raw Result(HRESULT (STDMETHODCALLTYPE C::*m)(P...), std::string_view member, A&&... args) {
+    Raw raw{};
+    Call(m, member, std::forward<A>(args)..., &raw);
+    return raw;
+  }
   template <class R>
   auto Get(HRESULT (STDMETHODCALLTYPE C::*m)(R*), std::string_view member) {
-    R raw{};
-    Check((p_.get()->*m)(&raw), member);
+    auto raw = Result<R>(m, member);
     return Take(raw);
   }
-  bool GetBool(HRESULT (STDMETHODCALLTYPE C::*m)(VARIANT_BOOL*), std::string_view member) {
-    VARIANT_BOOL raw = VARIANT_FALSE;
-    Check((p_.get()->*m)(&raw), member);
-    return raw != VARIANT_FALSE;
+  template <class... P, class... A>
+  bool Answer(HRESULT (STDMETHODCALLTYPE C::*m)(P...), std::string_view member, A&&... args) {
+    return Result<VARIANT_BOOL>(m, member, std::forward<A>(args)...) != VARIANT_FALSE;
   }
 
  private:

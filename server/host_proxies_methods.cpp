@@ -52,28 +52,23 @@ class Ids {
 }  // namespace
 
 DD_PROXY_BEGIN(IDDMethod)
-Ptr<dd::IDDMethodClassFlags> get_ClassFlags() override { return Get(&::IDDMethod::get_ClassFlags, "ClassFlags"); }
-void put_Label(const std::string& text) override { Call(&::IDDMethod::put_Label, "Label", Arg(text)); }
-void put_Help(const std::string& text) override { Call(&::IDDMethod::put_Help, "Help", Arg(text)); }
-bool get_Valid() override { return GetBool(&::IDDMethod::get_Valid, "Valid"); }
-void putref_Ref(const Ptr<dd::IDDItemRef>& ref) override { Call(&::IDDMethod::putref_Ref, "Ref", Arg(ref)); }
-Ptr<dd::IDDItem> get_AsItem() override { return Get(&::IDDMethod::get_AsItem, "AsItem"); }
+DD_PROXY_GET_OBJ(ClassFlags, IDDMethodClassFlags)
+DD_PROXY_PUT_TEXT(Label)
+DD_PROXY_PUT_TEXT(Help)
+DD_PROXY_GET_BOOL(Valid)
+DD_PROXY_REF_AND_ITEM()
 DD_PROXY_END(IDDMethod)
 
 DD_PROXY_BEGIN(IDDMethodClassFlags)
-void put_Flag(std::int32_t index, bool value) override {
-  Call(&::IDDMethodClassFlags::put_Flag, "Flag", Arg(index), ArgBool(value));
-}
+DD_PROXY_PUT_INDEXED_BOOL(Flag)
 DD_PROXY_END(IDDMethodClassFlags)
 
 DD_PROXY_BEGIN(IDDLocalCharArray)
-void put_Size(std::int32_t size) override { Call(&::IDDLocalCharArray::put_Size, "Size", Arg(size)); }
-std::string get_Text() override { return Get(&::IDDLocalCharArray::get_Text, "Text"); }
-void put_Text(const std::string& text) override { Call(&::IDDLocalCharArray::put_Text, "Text", Arg(text)); }
+DD_PROXY_PUT_LONG(Size)
+DD_PROXY_GET_VALUE(Text, std::string)
+DD_PROXY_PUT_TEXT(Text)
 std::uint8_t get_Item(std::int32_t index) override {
-  unsigned char raw = 0;
-  Call(&::IDDLocalCharArray::get_Item, "Item", Arg(index), &raw);
-  return raw;
+  return Result<unsigned char>(&::IDDLocalCharArray::get_Item, "Item", Arg(index));
 }
 DD_PROXY_END(IDDLocalCharArray)
 
@@ -88,7 +83,7 @@ void AddLongArrayRef(const std::string& key, std::span<std::int32_t> local) over
   Call(&::IKeyedCollection::AddLongArrayRef, "AddLongArrayRef", Arg(key), static_cast<long>(local.size()),
        reinterpret_cast<long*>(local.data()));
 }
-std::int32_t get_Count() override { return Get(&::IKeyedCollection::get_Count, "Count"); }
+DD_PROXY_GET_VALUE(Count, std::int32_t)
 DD_PROXY_END(IKeyedCollection)
 
 // The builtins object also offers the extension interface; the bodies only hold it.
@@ -97,7 +92,7 @@ class IDDBuiltinsProxy final : public dd::IDDBuiltins, public dd::IDDBuiltinsExt
   explicit IDDBuiltinsProxy(ComPtr<::IDDBuiltins> p) : Proxy(std::move(p), "IDDBuiltins") {}
 
   std::int32_t get_LastCommResult() override { return Get(&::IDDBuiltins::get_LastCommResult, "LastCommResult"); }
-  bool get_Aborted() override { return GetBool(&::IDDBuiltins::get_Aborted, "Aborted"); }
+  bool get_Aborted() override { return Answer(&::IDDBuiltins::get_Aborted, "Aborted"); }
   std::vector<Ptr<dd::IDDItemRef>> get_AbortMethods() override {
     SAFEARRAY* array = nullptr;
     Call(&::IDDBuiltins::get_AbortMethods, "AbortMethods", &array);
@@ -117,34 +112,23 @@ class IDDBuiltinsProxy final : public dd::IDDBuiltins, public dd::IDDBuiltinsExt
     SafeArrayDestroy(array);
     return refs;
   }
-  void SetCommStatusHandling(std::int32_t mask, std::int32_t handling) override {
-    Call(&::IDDBuiltins::SetCommStatusHandling, "SetCommStatusHandling", Arg(mask), Arg(handling));
-  }
-  void SetDeviceStatusHandling(std::int32_t mask, std::int32_t handling) override {
-    Call(&::IDDBuiltins::SetDeviceStatusHandling, "SetDeviceStatusHandling", Arg(mask), Arg(handling));
-  }
-  void SetResponseCodeHandling(std::int32_t handling) override {
-    Call(&::IDDBuiltins::SetResponseCodeHandling, "SetResponseCodeHandling", Arg(handling));
-  }
-  void SetNoDeviceHandling(std::int32_t handling) override {
-    Call(&::IDDBuiltins::SetNoDeviceHandling, "SetNoDeviceHandling", Arg(handling));
-  }
-  void SetXmtrCommStatusHandling(std::int32_t mask, std::int32_t handling) override {
-    Call(&::IDDBuiltins::SetXmtrCommStatusHandling, "SetXmtrCommStatusHandling", Arg(mask), Arg(handling));
-  }
-  void SetXmtrDeviceStatusHandling(std::int32_t mask, std::int32_t handling) override {
-    Call(&::IDDBuiltins::SetXmtrDeviceStatusHandling, "SetXmtrDeviceStatusHandling", Arg(mask), Arg(handling));
-  }
-  void SetXmtrResponseCodeHandling(std::int32_t handling) override {
-    Call(&::IDDBuiltins::SetXmtrResponseCodeHandling, "SetXmtrResponseCodeHandling", Arg(handling));
-  }
-  void SetXmtrNoDeviceHandling(std::int32_t handling) override {
-    Call(&::IDDBuiltins::SetXmtrNoDeviceHandling, "SetXmtrNoDeviceHandling", Arg(handling));
-  }
+#define DD_HANDLING2(M) \
+  void M(std::int32_t mask, std::int32_t handling) override { Call(&::IDDBuiltins::M, #M, Arg(mask), Arg(handling)); }
+#define DD_HANDLING1(M) \
+  void M(std::int32_t handling) override { Call(&::IDDBuiltins::M, #M, Arg(handling)); }
+  DD_HANDLING2(SetCommStatusHandling)
+  DD_HANDLING2(SetDeviceStatusHandling)
+  DD_HANDLING1(SetResponseCodeHandling)
+  DD_HANDLING1(SetNoDeviceHandling)
+  DD_HANDLING2(SetXmtrCommStatusHandling)
+  DD_HANDLING2(SetXmtrDeviceStatusHandling)
+  DD_HANDLING1(SetXmtrResponseCodeHandling)
+  DD_HANDLING1(SetXmtrNoDeviceHandling)
+#undef DD_HANDLING1
+#undef DD_HANDLING2
   std::int32_t Acknowledge(const std::string& prompt, VariableIds ids) override {
     Ids v(ids);
-    long result = 0;
-    Call(&::IDDBuiltins::Acknowledge, "Acknowledge", Arg(prompt), v.get(), &result);
+    const std::int32_t result = Result<long>(&::IDDBuiltins::Acknowledge, "Acknowledge", Arg(prompt), v.get());
     v.CopyBack();
     return result;
   }
@@ -167,16 +151,16 @@ class IDDBuiltinsProxy final : public dd::IDDBuiltins, public dd::IDDBuiltinsExt
   }
   std::int32_t GetDevVarValue(const std::string& prompt, VariableIds ids, const std::string& variableName) override {
     Ids v(ids);
-    long result = 0;
-    Call(&::IDDBuiltins::GetDevVarValue, "GetDevVarValue", Arg(prompt), v.get(), Arg(variableName), &result);
+    const std::int32_t result =
+        Result<long>(&::IDDBuiltins::GetDevVarValue, "GetDevVarValue", Arg(prompt), v.get(), Arg(variableName));
     v.CopyBack();
     return result;
   }
   std::int32_t GetLocalVarValue(const std::string& prompt, VariableIds ids, std::int32_t& local) override {
     Ids v(ids);
     long value = local;
-    long result = 0;
-    Call(&::IDDBuiltins::GetLocalVarValue, "GetLocalVarValue", Arg(prompt), v.get(), &value, &result);
+    const std::int32_t result =
+        Result<long>(&::IDDBuiltins::GetLocalVarValue, "GetLocalVarValue", Arg(prompt), v.get(), &value);
     v.CopyBack();
     local = value;
     return result;
@@ -190,47 +174,29 @@ class IDDBuiltinsProxy final : public dd::IDDBuiltins, public dd::IDDBuiltinsExt
   }
   std::int32_t SelectFromList(const std::string& prompt, VariableIds ids, const std::string& options) override {
     Ids v(ids);
-    long result = 0;
-    Call(&::IDDBuiltins::SelectFromList, "SelectFromList", Arg(prompt), v.get(), Arg(options), &result);
+    const std::int32_t result =
+        Result<long>(&::IDDBuiltins::SelectFromList, "SelectFromList", Arg(prompt), v.get(), Arg(options));
     v.CopyBack();
     return result;
   }
   std::int32_t Send(std::int32_t command, const Ptr<dd::IDDLocalCharArray>& status) override {
-    long result = 0;
-    Call(&::IDDBuiltins::Send, "Send", Arg(command), Arg(status), &result);
-    return result;
+    return Result<long>(&::IDDBuiltins::Send, "Send", Arg(command), Arg(status));
   }
   std::int32_t SendCommandTrans(std::int32_t command, std::int32_t transaction) override {
-    long result = 0;
-    Call(&::IDDBuiltins::SendCommandTrans, "SendCommandTrans", Arg(command), Arg(transaction), &result);
-    return result;
+    return Result<long>(&::IDDBuiltins::SendCommandTrans, "SendCommandTrans", Arg(command), Arg(transaction));
   }
   std::int32_t SendTrans(std::int32_t command, std::int32_t transaction,
                          const Ptr<dd::IDDLocalCharArray>& status) override {
-    long result = 0;
-    Call(&::IDDBuiltins::SendTrans, "SendTrans", Arg(command), Arg(transaction), Arg(status), &result);
-    return result;
+    return Result<long>(&::IDDBuiltins::SendTrans, "SendTrans", Arg(command), Arg(transaction), Arg(status));
   }
   std::int16_t GetVarId(const std::string& variableName) override {
-    short result = 0;
-    Call(&::IDDBuiltins::GetVarId, "GetVarId", Arg(variableName), &result);
-    return result;
+    return Result<short>(&::IDDBuiltins::GetVarId, "GetVarId", Arg(variableName));
   }
   std::string GetDictionaryString(const std::string& text) override {
-    BSTR result = nullptr;
-    Call(&::IDDBuiltins::GetDictionaryString, "GetDictionaryString", Arg(text), &result);
-    return Take(result);
+    return Take(Result<BSTR>(&::IDDBuiltins::GetDictionaryString, "GetDictionaryString", Arg(text)));
   }
   void putref_Locals(const Ptr<dd::IKeyedCollection>& locals) override {
     Call(&::IDDBuiltins::putref_Locals, "Locals", Arg(locals));
-  }
-
- private:
-  template <class... P, class... A>
-  bool Answer(HRESULT (STDMETHODCALLTYPE ::IDDBuiltins::*m)(P...), std::string_view member, A&&... args) {
-    VARIANT_BOOL result = VARIANT_FALSE;
-    Call(m, member, std::forward<A>(args)..., &result);
-    return result != VARIANT_FALSE;
   }
 };
 

@@ -48,33 +48,27 @@ void Define(const std::string& name, std::int32_t kind) override {
   SysFreeString(n);
   Check(hr, "Define");
 }
-std::string get_Name() override { return Get(&::IDDItemRef::get_Name, "Name"); }
-std::int32_t get_Kind() override { return Get(&::IDDItemRef::get_Kind, "Kind"); }
+DD_PROXY_GET_VALUE(Name, std::string)
+DD_PROXY_GET_VALUE(Kind, std::int32_t)
 DD_PROXY_END(IDDItemRef)
 
 DD_PROXY_BEGIN(IDDItem)
-Ptr<dd::IDDItemRef> get_Ref() override { return Get(&::IDDItem::get_Ref, "Ref"); }
-Ptr<dd::IDDVariable> get_AsVariable() override { return Get(&::IDDItem::get_AsVariable, "AsVariable"); }
-Ptr<dd::IDDMethod> get_AsMethod() override { return Get(&::IDDItem::get_AsMethod, "AsMethod"); }
-Ptr<dd::IDDItemArray> get_AsItemArray() override { return Get(&::IDDItem::get_AsItemArray, "AsItemArray"); }
-Ptr<dd::IDDHartCollection> get_AsCollection() override { return Get(&::IDDItem::get_AsCollection, "AsCollection"); }
+DD_PROXY_GET_OBJ(Ref, IDDItemRef)
+DD_PROXY_GET_OBJ(AsVariable, IDDVariable)
+DD_PROXY_GET_OBJ(AsMethod, IDDMethod)
+DD_PROXY_GET_OBJ(AsItemArray, IDDItemArray)
+DD_PROXY_GET_OBJ(AsCollection, IDDHartCollection)
 DD_PROXY_END(IDDItem)
 
 DD_PROXY_BEGIN(IDDItemList)
-void Add(const Ptr<dd::IDDItem>& item) override { Call(&::IDDItemList::Add, "Add", Arg(item)); }
+DD_PROXY_ADD1(IDDItem)
 Ptr<dd::IDDItem> Item(const Ptr<dd::IDDItemRef>& ref) override {
-  ::IDDItem* raw = nullptr;
-  Call(&::IDDItemList::Item, "Item", Arg(ref), &raw);
-  return Take(raw);
+  return Take(Result<::IDDItem*>(&::IDDItemList::Item, "Item", Arg(ref)));
 }
 DD_PROXY_END(IDDItemList)
 
 DD_PROXY_BEGIN(IDDRefList)
-void Add(const Ptr<dd::IDDItemRef>& ref, std::int32_t before, std::int32_t after) override {
-  long b = before;
-  long a = after;
-  Call(&::IDDRefList::Add, "Add", Arg(ref), &b, &a);
-}
+DD_PROXY_ADD3(IDDItemRef)
 DD_PROXY_END(IDDRefList)
 
 DD_PROXY_BEGIN(IDDDiagnostics)
@@ -84,10 +78,8 @@ void ReportError(const std::string& message) override {
 DD_PROXY_END(IDDDiagnostics)
 
 DD_PROXY_BEGIN(IDDHostComponentModel)
-Ptr<dd::IDDItemList> get_Items() override { return Get(&::IDDHostComponentModel::get_Items, "Items"); }
-Ptr<dd::IDDDiagnostics> get_Diagnostics() override {
-  return Get(&::IDDHostComponentModel::get_Diagnostics, "Diagnostics");
-}
+DD_PROXY_GET_OBJ(Items, IDDItemList)
+DD_PROXY_GET_OBJ(Diagnostics, IDDDiagnostics)
 Ptr<dd::IDDBuiltins> GetBuiltins(const Ptr<HostObject>& obj, const std::string& methodName) override {
   IUnknown* o = UnknownOf(obj).detach();
   Bstr name(methodName);
@@ -115,23 +107,18 @@ Ptr<dd::IDDMethod> GetMethod(const Ptr<dd::IDDItemRef>& ref) override {
   return Look(&::IDDKernel::GetMethod, "GetMethod", ref);
 }
 Ptr<dd::IDDItem> GetArrayElement(const Ptr<dd::IDDItemArray>& array, const Variant& index) override {
-  ::IDDItem* raw = nullptr;
-  Call(&::IDDKernel::GetArrayElement, "GetArrayElement", Arg(array), ArgVariant(index), &raw);
-  return Take(raw);
+  return Take(Result<::IDDItem*>(&::IDDKernel::GetArrayElement, "GetArrayElement", Arg(array), ArgVariant(index)));
 }
 Ptr<dd::IDDItem> GetCollectionMember(const Ptr<dd::IDDHartCollection>& collection, const Variant& memberName) override {
-  ::IDDItem* raw = nullptr;
-  Call(&::IDDKernel::GetCollectionMember, "GetCollectionMember", Arg(collection), ArgVariant(memberName), &raw);
-  return Take(raw);
+  return Take(Result<::IDDItem*>(&::IDDKernel::GetCollectionMember, "GetCollectionMember", Arg(collection),
+                                 ArgVariant(memberName)));
 }
 
 private:
 template <class R>
 auto Look(HRESULT (STDMETHODCALLTYPE ::IDDKernel::*m)(::IDDItemRef*, R**), std::string_view member,
           const Ptr<dd::IDDItemRef>& ref) -> decltype(Take(static_cast<R*>(nullptr))) {
-  R* raw = nullptr;
-  Call(m, member, Arg(ref), &raw);
-  return Take(raw);
+  return Take(Result<R*>(m, member, Arg(ref)));
 }
 DD_PROXY_END(IDDKernel)
 

@@ -14,10 +14,15 @@
 namespace dd::com {
 namespace {
 
-HRESULT Answer(BSTR* out, std::string_view text) {
+// A text made when asked: a failure making it is the call's failure.
+template <class MakeText>
+HRESULT AnswerWith(BSTR* out, MakeText text) {
   if (!out) return E_POINTER;
   *out = nullptr;
-  return Boundary("KernelInformation", [&] { *out = NewBstr(text); });
+  return Boundary("KernelInformation", [&] { *out = NewBstr(text()); });
+}
+HRESULT Answer(BSTR* out, std::string_view text) {
+  return AnswerWith(out, [text] { return text; });
 }
 
 // A new picture object (icon kind) made from the icon resource; the caller owns it.
@@ -53,11 +58,7 @@ class KernelInformation final : public Dual<::IKernelInformation>, public Counte
   ULONG STDMETHODCALLTYPE Release() override { return ReleaseImpl(); }
 
   HRESULT STDMETHODCALLTYPE get_ServerName(BSTR* value) override { return Answer(value, identity::kServerName); }
-  HRESULT STDMETHODCALLTYPE get_ServerPath(BSTR* value) override {
-    if (!value) return E_POINTER;
-    *value = nullptr;
-    return Boundary("KernelInformation", [&] { *value = NewBstr(ServerPath()); });
-  }
+  HRESULT STDMETHODCALLTYPE get_ServerPath(BSTR* value) override { return AnswerWith(value, ServerPath); }
   HRESULT STDMETHODCALLTYPE GetLocalVersion(BSTR* value) override { return Answer(value, identity::kLocalVersion); }
   HRESULT STDMETHODCALLTYPE get_ManufacturerName(BSTR* value) override {
     return Answer(value, identity::kManufacturerName);
@@ -69,11 +70,9 @@ class KernelInformation final : public Dual<::IKernelInformation>, public Counte
   HRESULT STDMETHODCALLTYPE get_ManufacturerIcon(IPictureDisp** value) override { return Picture(100, value); }
   HRESULT STDMETHODCALLTYPE get_DeviceIcon(IPictureDisp** value) override { return Picture(101, value); }
   HRESULT STDMETHODCALLTYPE get_ExternalHelpFile(BSTR* value) override {
-    if (!value) return E_POINTER;
-    *value = nullptr;
-    return Boundary("KernelInformation", [&] {
-      *value = NewBstr(identity::kHelpFileName.empty() ? std::string()
-                                                       : ServerPath() + "\\" + std::string(identity::kHelpFileName));
+    return AnswerWith(value, [] {
+      return identity::kHelpFileName.empty() ? std::string()
+                                             : ServerPath() + "\\" + std::string(identity::kHelpFileName);
     });
   }
   HRESULT STDMETHODCALLTYPE get_StdMenuEntry(long menuId, BSTR* value) override {

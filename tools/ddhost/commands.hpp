@@ -14,9 +14,9 @@ struct UsageError {
   std::string message;
 };
 
-// Gives a variable a current value from "VAR=VALUE": an integer becomes a Long,
-// a number with a decimal point a Double.
-void ApplySetting(Session& session, const std::string& setting);
+// Gives variables current values from "VAR=VALUE" settings (an integer becomes a
+// Long, a number with a decimal point a Double), then connects with them.
+void ConnectWith(Session& session, const std::vector<std::string>& settings);
 // Runs the computing operation that belongs to the item's kind; returns the
 // validity where the kind has one.
 std::optional<bool> Compute(Session& session, const dd::Ptr<refhost::ItemNode>& item, const std::string& name);

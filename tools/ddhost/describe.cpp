@@ -14,6 +14,8 @@ namespace ddhost {
 using dd::Ptr;
 using refhost::Json;
 
+namespace {
+
 void ApplySetting(Session& session, const std::string& setting) {
   const auto eq = setting.find('=');
   if (eq == std::string::npos || eq == 0) throw UsageError{"--set takes VAR=VALUE, not '" + setting + "'"};
@@ -41,14 +43,17 @@ void ApplySetting(Session& session, const std::string& setting) {
   }
 }
 
-namespace {
-
 template <class I>
 Ptr<I> As(const Ptr<refhost::ItemNode>& item) {
   return std::dynamic_pointer_cast<I>(item);
 }
 
 }  // namespace
+
+void ConnectWith(Session& session, const std::vector<std::string>& settings) {
+  for (const auto& setting : settings) ApplySetting(session, setting);
+  session.Connect();
+}
 
 std::optional<bool> Compute(Session& session, const Ptr<refhost::ItemNode>& item, const std::string& name) {
   auto& model = session.model;
@@ -120,8 +125,7 @@ int Describe(Session& session, const std::vector<std::string>& names, const std:
     items.push_back(session.host.FindItem(name));
     if (!items.back()) throw UsageError{"no item named '" + name + "' is registered (see 'ddhost items')"};
   }
-  for (const auto& setting : settings) ApplySetting(session, setting);
-  session.Connect();
+  ConnectWith(session, settings);
 
   Json all = Json::array();
   bool failed = false;

@@ -33,9 +33,17 @@ int main(int argc, char** argv) {
 
   // CLI11 would call an unknown command an unexpected argument.
   const std::string first = argc > 1 ? argv[1] : "";
-  if (!first.empty() && first[0] != '-' && first != "items" && first != "describe" && first != "menu") {
-    std::cerr << "ddhost: unknown command '" << first << "' (commands: items, describe, menu; see ddhost --help)\n";
-    return 2;
+  if (!first.empty() && first[0] != '-') {
+    std::string known;
+    bool found = false;
+    for (const auto* command : app.get_subcommands({})) {
+      known += (known.empty() ? "" : ", ") + command->get_name();
+      found = found || command->get_name() == first;
+    }
+    if (!found) {
+      std::cerr << "ddhost: unknown command '" << first << "' (commands: " << known << "; see ddhost --help)\n";
+      return 2;
+    }
   }
 
   try {

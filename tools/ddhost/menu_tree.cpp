@@ -104,8 +104,7 @@ int Menu(Session& session, const std::string& name, const std::vector<std::strin
   if (!language.empty() && !IsLanguageCode(language)) {
     throw UsageError{"--lang takes a two-letter language code such as de, not '" + language + "'"};
   }
-  for (const auto& setting : settings) ApplySetting(session, setting);
-  session.Connect();
+  ConnectWith(session, settings);
 
   const auto firstMessage = session.host.Diagnostics().size();
   TreePrinter printer(session, language);
