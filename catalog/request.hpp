@@ -1,10 +1,12 @@
 // What every item procedure gets: the host's kernel and component model as the
-// host handed them in, and the object-creation service.
+// host handed them in, the object-creation service and the component's settings
+// (only method bodies read them).
 #pragma once
 
 #include <string_view>
 
 #include "host/host_objects.hpp"
+#include "shell/settings.hpp"
 
 namespace dd::catalog {
 
@@ -12,6 +14,7 @@ struct Request {
   const Ptr<IDDKernel>& kernel;
   const Ptr<IDDHostComponentModel>& model;
   IHostObjects& objects;
+  ComponentSettings settings{kDefaultDeviceAccessCode};
 
   IDDKernel& Kernel() const { return Need(kernel, "IDDDataModel", "the Kernel argument"); }
   IDDHostComponentModel& Model() const { return Need(model, "IDDDataModel", "the ComponentModel argument"); }

@@ -103,7 +103,7 @@ bool DDDataModel::ComputeMethodValidity(const Kernel& kernel, const Model& compo
 
 void DDDataModel::ExecuteMethodBody(const Kernel& kernel, const Model& componentModel, const std::string& name,
                                     Ptr<HostObject>& obj, bool& inAbort) {
-  catalog::methods::Execute({kernel, componentModel, objects_}, name, obj, inAbort);
+  catalog::methods::Execute({kernel, componentModel, objects_, settings_}, name, obj, inAbort);
 }
 
 Ptr<IDDRefreshRelation> DDDataModel::ComputeRefreshSpecifier(const Kernel& kernel, const Model& componentModel,

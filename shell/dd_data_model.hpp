@@ -1,17 +1,20 @@
 // DDDataModel: the door through which the host builds and evaluates the device
-// description. It holds no device state; the only thing it keeps is the platform's
-// object-creation service, which every binding gives it.
+// description. It holds no device state; it keeps only the platform's
+// object-creation service, which every binding gives it, and the component's
+// settings.
 #pragma once
 
 #include <string>
 
 #include "host/host_objects.hpp"
+#include "shell/settings.hpp"
 
 namespace dd {
 
 class DDDataModel {
  public:
-  explicit DDDataModel(IHostObjects& objects) : objects_(objects) {}
+  explicit DDDataModel(IHostObjects& objects, ComponentSettings settings = SettingsFromEnvironment())
+      : objects_(objects), settings_(settings) {}
 
   using Model = Ptr<IDDHostComponentModel>;
   using Kernel = Ptr<IDDKernel>;
@@ -58,6 +61,7 @@ class DDDataModel {
 
  private:
   IHostObjects& objects_;
+  ComponentSettings settings_;
 };
 
 }  // namespace dd
