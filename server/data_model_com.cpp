@@ -7,6 +7,7 @@
 #include "server/host_proxies.hpp"
 #include "server/module.hpp"
 #include "server/query.hpp"
+#include "server/registry_settings.hpp"
 #include "shell/dd_data_model.hpp"
 
 namespace dd::com {
@@ -78,6 +79,7 @@ class DataModel final : public Dual<::IDDDataModel>, public Counted<DataModel> {
                                               IUnknown** obj, VARIANT_BOOL* inAbort) override {
     if (!name || !obj || !inAbort) return E_POINTER;
     return Boundary("DDDataModel.ExecuteMethodBody", [&] {
+      if (registry_.error) throw *registry_.error;
       auto object = In(*obj);
       bool abort = *inAbort != VARIANT_FALSE;
       model_.ExecuteMethodBody(In(kernel), In(model), Utf8(*name), object, abort);
@@ -118,7 +120,8 @@ class DataModel final : public Dual<::IDDDataModel>, public Counted<DataModel> {
   }
 
   ComHostObjects objects_;
-  dd::DDDataModel model_{objects_};
+  RegistrySettings registry_ = ReadRegistrySettings();
+  dd::DDDataModel model_{objects_, registry_.settings};
 };
 
 }  // namespace

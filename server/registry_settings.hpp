@@ -1,0 +1,24 @@
+// The component's settings on Windows: string values under the DDDataModel
+// class's own key, the user's (HKCU\Software\Classes) before the machine's
+// (HKLM\Software\Classes). A value that is absent from both leaves the default.
+#pragma once
+
+#include <optional>
+
+#include "host/error.hpp"
+#include "shell/settings.hpp"
+
+namespace dd::com {
+
+inline constexpr wchar_t kDeviceAccessCodeValue[] = L"DeviceAccessCode";
+
+struct RegistrySettings {
+  ComponentSettings settings{kDefaultDeviceAccessCode};
+  // A value that is there but unreadable or malformed: method runs fail with
+  // this rather than go on with another code.
+  std::optional<Error> error;
+};
+
+RegistrySettings ReadRegistrySettings() noexcept;
+
+}  // namespace dd::com
