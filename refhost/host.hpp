@@ -65,6 +65,7 @@ class RefHost : public dd::IHostObjects {
   void ReadDevice();
 
   State& HostState() { return *state_; }
+  const std::shared_ptr<State>& SharedState() const { return state_; }
   const std::vector<std::string>& Diagnostics() const { return state_->diagnostics; }
 
  private:
