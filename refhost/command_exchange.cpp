@@ -26,29 +26,30 @@ std::vector<Ptr<Node>> NodesOf(const Node& node, std::string_view property) {
 }
 
 // A fresh command object for every question, so that the component appends its
-// transactions to an empty list.
+// transactions to an empty list. What the component reports about transactions
+// other than the one sent is not the run's business: a field of the sent one that
+// does not resolve stops the exchange with an error instead.
 Ptr<HartCommandNode> Describe(const std::shared_ptr<State>& state, const std::string& name, std::string_view caller) {
   if (!state->describeCommand) Fail(caller, "the host has no component to ask for command descriptions");
   auto command = std::make_shared<HartCommandNode>(state);
   Ptr<dd::IDDHartCommand> obj = command;
+  const auto reported = state->diagnostics.size();
   state->describeCommand(name, obj);
+  state->diagnostics.resize(reported);
   return command;
 }
 
-// The registered commands' numbers, found once: numbers do not change. The
-// look-up is the host's own business, so what it reports is not kept.
+// The registered commands' numbers, found once: numbers do not change.
 const std::string& CommandName(const std::shared_ptr<State>& state, std::int32_t number, std::string_view caller) {
   auto& names = state->commandNames;
   if (names.empty()) {
     const auto items = state->items.lock();
     if (!items) Fail(caller, "the host has no component model");
-    const auto reported = state->diagnostics.size();
     for (const auto& item : items->All()) {
       const auto ref = item->RefNode();
       if (ref->Kind() != dd::Code(dd::ItemKind::Command)) continue;
       names.emplace(LongOf(*Describe(state, ref->Name(), caller), "Number"), ref->Name());
     }
-    state->diagnostics.resize(reported);
   }
   const auto it = names.find(number);
   if (it == names.end()) {
@@ -122,7 +123,10 @@ std::string ShownValue(std::string_view variable, const dd::Variant& value) {
 
 DeviceFrame BuildFrame(const State& state, const CommandDescription& command,
                        const CommandDescription::Transaction& transaction, std::string_view caller) {
-  DeviceFrame frame{command.number, transaction.number, command.operation, {}, {}, {}};
+  DeviceFrame frame;
+  frame.command = command.number;
+  frame.transaction = transaction.number;
+  frame.operation = command.operation;
   for (const auto& row : command.codes) frame.codes.emplace_back(row.code, row.type);
   const auto where = [&](const char* list, std::size_t field) {
     return "command " + std::to_string(command.number) + " transaction " + std::to_string(transaction.number) + " " +
@@ -136,6 +140,7 @@ DeviceFrame BuildFrame(const State& state, const CommandDescription& command,
     const auto value = state.values.find(ref->Name());
     if (value == state.values.end()) Fail(caller, where("request", i) + ": the host holds no value of " + ref->Name());
     frame.request.emplace_back(ref->Name(), value->second);
+    if (const auto* index = item.Find("IsIndex"); index && index->value.AsBoolean()) frame.index.push_back(ref->Name());
   }
   // The reply opens with the response code and the device status.
   for (std::size_t i = 2; i < transaction.reply.size(); ++i) {

@@ -36,6 +36,10 @@ const Variant* Field(const DeviceFrame& frame, std::string_view name) {
   return nullptr;
 }
 
+bool IsIndex(const DeviceFrame& frame, std::string_view name) {
+  return std::find(frame.index.begin(), frame.index.end(), name) != frame.index.end();
+}
+
 bool Same(const Variant& a, const Variant& b) { return a.Kind() == b.Kind() && a.ToString() == b.ToString(); }
 
 }  // namespace
@@ -135,6 +139,12 @@ std::optional<DeviceAnswer> SimulatedDevice::Exchange(const DeviceFrame& frame) 
   DeviceAnswer answer;
   answer.responseCode = outcome.code;
   for (const auto& name : frame.reply) {
+    // The index is echoed as sent: it selects, it is not kept.
+    const auto* index = Field(frame, name);
+    if (index && IsIndex(frame, name)) {
+      answer.values.emplace_back(name, *index);
+      continue;
+    }
     Know(name);
     answer.values.emplace_back(name, Parameter(name));
   }
@@ -179,12 +189,14 @@ SimulatedDevice::Outcome SimulatedDevice::Write(const DeviceFrame& frame) {
     const auto number = code->Number();
     locked_ = !(number && *number == options_.accessCode);
     for (const auto& [name, value] : frame.request) {
-      if (name != kAccessCodeParameter) params_[name] = value;
+      if (name != kAccessCodeParameter && !IsIndex(frame, name)) params_[name] = value;
     }
     return {};
   }
   if (locked_) return {Rejection(frame), false};
-  for (const auto& [name, value] : frame.request) params_[name] = value;
+  for (const auto& [name, value] : frame.request) {
+    if (!IsIndex(frame, name)) params_[name] = value;
+  }
   configChanged_ = true;
   const auto* reset = Field(frame, kResetParameter);
   const bool resetting = reset && reset->Number().value_or(0) != 0;

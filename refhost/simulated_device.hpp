@@ -44,7 +44,8 @@ struct DeviceFrame {
   std::int32_t transaction = 0;
   std::int32_t operation = 0;                                // 0 Read, 1 Write, 2 Command
   std::vector<std::pair<std::string, dd::Variant>> request;  // the named fields, in frame order
-  std::vector<std::string> reply;                            // the named reply fields after the two status bytes
+  std::vector<std::string> index;  // the request fields that select a member rather than carry a value
+  std::vector<std::string> reply;  // the named reply fields after the two status bytes
   std::vector<std::pair<std::int32_t, std::int32_t>> codes;  // the command's response codes: code, type
 };
 

@@ -59,6 +59,10 @@ TEST(DeviceExchange, RequestValuesReachTheDeviceThroughTheIndexedDescription) {
   EXPECT_EQ(r.builtins->get_LastCommResult(), 0);
   EXPECT_EQ(r.Device("manu_temperature_offset"), 1.5);
   EXPECT_TRUE(r.device->ConfigChanged());
+  // The index selects the member: echoed in the reply, not kept as a parameter.
+  EXPECT_EQ(r.host.Value("variable_array_main_index").ToString(), "25");
+  ASSERT_EQ(r.device->Changed().size(), 1u);
+  EXPECT_EQ(r.device->Changed()[0].name, "manu_temperature_offset");
   EXPECT_NE(r.Transcript().find("-> command 145 transaction 1 (write_member_of_variable_array): "
                                 "variable_array_main_index=25, unit_deg=0, manu_temperature_offset=1.5\n"),
             std::string::npos)
