@@ -1,10 +1,12 @@
 #include "refhost/host.hpp"
 
+#include "host/item_kind.hpp"
 #include "refhost/array_objects.hpp"
 #include "refhost/command_objects.hpp"
 #include "refhost/menu_objects.hpp"
 #include "refhost/method_objects.hpp"
 #include "refhost/relation_objects.hpp"
+#include "refhost/simulated_device.hpp"
 #include "refhost/variable_objects.hpp"
 #include "shell/dd_data_model.hpp"
 
@@ -60,6 +62,10 @@ Ptr<dd::HostObject> RefHost::Create(dd::HostClass cls) {
 }
 
 void RefHost::InitAll(dd::DDDataModel& dataModel) {
+  // A plain pointer: the state must not own the host that owns it.
+  state_->describeCommand = [this, &dataModel](const std::string& name, Ptr<dd::IDDHartCommand>& obj) {
+    dataModel.ComputeCmdAttrs(kernel_, model_, name, obj);
+  };
   dataModel.InitVariables(model_, commandList_, relationList_);
   dataModel.InitCommands(model_, commandList_, relationList_);
   dataModel.InitMenus(model_, commandList_, relationList_);
@@ -123,6 +129,23 @@ Ptr<ItemNode> RefHost::FindItem(std::string_view name) const {
 
 const ListNode& RefHost::CommandListNode() const { return *std::dynamic_pointer_cast<ListNode>(commandList_); }
 const ListNode& RefHost::RelationListNode() const { return *std::dynamic_pointer_cast<ListNode>(relationList_); }
+
+void RefHost::AttachDevice(std::shared_ptr<SimulatedDevice> device) { state_->device = std::move(device); }
+
+void RefHost::ReadDevice() {
+  if (!state_->device) throw dd::Error(dd::hresult::kFail, "RefHost.ReadDevice", "no device is attached");
+  auto& device = *state_->device;
+  for (const auto& item : items_->All()) {
+    if (!std::dynamic_pointer_cast<dd::IDDItemArray>(item)) continue;
+    const auto elements = std::dynamic_pointer_cast<ListNode>(item->Child("Elements"));
+    if (!elements) continue;
+    for (const auto& element : elements->Nodes()) {
+      const auto ref = std::dynamic_pointer_cast<ItemRefNode>(element->Child("Ref"));
+      if (ref && ref->Kind() == dd::Code(dd::ItemKind::Variable)) device.Know(ref->Name());
+    }
+  }
+  for (const auto& [name, value] : device.Parameters()) state_->values.try_emplace(name, value);
+}
 
 dd::Variant RefHost::Value(std::string_view variable) const {
   const auto it = state_->values.find(variable);

@@ -31,6 +31,8 @@ class RefHost : public dd::IHostObjects {
   const Ptr<dd::IDDRefList>& RelationList() const { return relationList_; }
 
   // Runs the eight initialisation operations, in the order a host calls them.
+  // The host keeps asking this data model for command descriptions while methods
+  // run, so it must outlive every method execution.
   void InitAll(dd::DDDataModel& dataModel);
   // Asks for every item array and collection, as a host does before it resolves
   // command fields or menu entries through them.
@@ -55,7 +57,15 @@ class RefHost : public dd::IHostObjects {
   void SetValue(const std::string& variable, dd::Variant value) { state_->values[variable] = std::move(value); }
   dd::Variant Value(std::string_view variable) const;
 
+  // The device that command exchanges reach (none: no device answers).
+  void AttachDevice(std::shared_ptr<SimulatedDevice> device);
+  // What a host does on connect to a device: the device learns every variable of
+  // the filled variable arrays, and the value store takes the device's values of
+  // every parameter it holds no value of yet.
+  void ReadDevice();
+
   State& HostState() { return *state_; }
+  const std::shared_ptr<State>& SharedState() const { return state_; }
   const std::vector<std::string>& Diagnostics() const { return state_->diagnostics; }
 
  private:

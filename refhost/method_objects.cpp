@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <chrono>
+#include <cmath>
+#include <thread>
 
 #include "host/item_kind.hpp"
+#include "refhost/command_exchange.hpp"
 #include "refhost/multilingual.hpp"
 #include "refhost/variable_objects.hpp"
 
@@ -122,9 +126,20 @@ std::int32_t KeyedCollectionNode::get_Count() {
 // ---- IDDBuiltins
 
 BuiltinsNode::BuiltinsNode(std::shared_ptr<State> s, std::string methodName)
-    : Node(std::move(s), "IDDBuiltins"), method_(std::move(methodName)) {}
+    : Node(std::move(s), "IDDBuiltins"), method_(std::move(methodName)) {
+  Say("-- method " + method_);
+}
 
-void BuiltinsNode::Say(std::string line) { HostState().transcript.push_back(std::move(line)); }
+void BuiltinsNode::Say(std::string line) {
+  auto& state = HostState();
+  if (state.echo) state.echo(line);
+  state.transcript.push_back(std::move(line));
+}
+
+bool BuiltinsNode::IsVariable(std::string_view name) const {
+  const auto items = HostState().items.lock();
+  return items && items->Find(name, dd::Code(dd::ItemKind::Variable));
+}
 
 std::string BuiltinsNode::Shown(const std::string& prompt, dd::VariableIds ids) const {
   std::string text = PickLanguage(prompt, HostState().language);
@@ -133,37 +148,54 @@ std::string BuiltinsNode::Shown(const std::string& prompt, dd::VariableIds ids) 
   const auto id = ids[0];
   std::string value = "?";
   if (id >= 0 && static_cast<std::size_t>(id) < variableIds_.size()) {
+    const auto& name = variableIds_[static_cast<std::size_t>(id)];
     const auto& values = HostState().values;
-    const auto it = values.find(variableIds_[static_cast<std::size_t>(id)]);
-    value = it == values.end() ? std::string() : it->second.ToString();
+    const auto it = values.find(name);
+    value = it == values.end() ? std::string() : ShownValue(name, it->second);
   }
   return text.replace(at, 2, value);
 }
 
-std::string BuiltinsNode::NextAnswer(const std::string& prompt) {
-  auto& answers = HostState().answers;
-  if (answers.empty()) {
+std::optional<std::string> BuiltinsNode::NextAnswer(const std::string& prompt, bool secret) {
+  auto& state = HostState();
+  std::optional<std::string> answer;
+  if (!state.answers.empty()) {
+    answer = state.answers.front();
+    state.answers.pop_front();
+  } else if (state.ask) {
+    answer = state.ask(prompt, secret);
+  } else {
     throw dd::Error(dd::hresult::kFail, "IDDBuiltins", "no answer for the prompt \"" + prompt + "\"");
   }
-  auto answer = answers.front();
-  answers.pop_front();
-  Say("> " + answer);
+  if (!answer || *answer == "abort") {
+    Say(answer ? "> abort" : "> (end of input: abort)");
+    aborted_ = true;
+    return std::nullopt;
+  }
+  Say("> " + (secret ? std::string(kMasked) : *answer));
   return answer;
 }
 
-// A number typed by the user, or "abort" to abort the method.
-std::int32_t BuiltinsNode::NumberAnswer(const std::string& prompt) {
-  const auto answer = NextAnswer(prompt);
-  if (answer == "abort") {
-    aborted_ = true;
-    return 0;
+// A number typed by the user (a whole number where integer is set), or nothing
+// when the user aborted.
+std::optional<Variant> BuiltinsNode::NumberAnswer(const std::string& prompt, bool secret, bool integer) {
+  const auto answer = NextAnswer(prompt, secret);
+  if (!answer) return std::nullopt;
+  const char* first = answer->data();
+  const char* last = first + answer->size();
+  std::int32_t whole = 0;
+  if (const auto [end, error] = std::from_chars(first, last, whole); error == std::errc() && end == last) {
+    return Variant::Long(whole);
   }
-  std::int32_t value = 0;
-  const auto [end, error] = std::from_chars(answer.data(), answer.data() + answer.size(), value);
-  if (error != std::errc() || end != answer.data() + answer.size()) {
-    throw dd::Error(dd::hresult::kInvalidArg, "IDDBuiltins", "the answer \"" + answer + "\" is not a whole number");
+  double real = 0;
+  if (const auto [end, error] = std::from_chars(first, last, real);
+      !integer && error == std::errc() && end == last && std::isfinite(real)) {
+    return Variant::Double(real);
   }
-  return value;
+  // The typed text stays out of the message where it is a secret.
+  throw dd::Error(dd::hresult::kInvalidArg, "IDDBuiltins",
+                  "the answer " + (secret ? std::string(kMasked) : "\"" + *answer + "\"") + " is not a " +
+                      (integer ? "whole number" : "number"));
 }
 
 std::int32_t BuiltinsNode::get_LastCommResult() {
@@ -179,9 +211,12 @@ bool BuiltinsNode::get_Aborted() {
 std::vector<Ptr<dd::IDDItemRef>> BuiltinsNode::get_AbortMethods() {
   Enter("get_AbortMethods");
   std::vector<Ptr<dd::IDDItemRef>> refs;
+  std::string names;
   for (const auto& name : abortMethods_) {
     refs.push_back(ItemRefNode::Make(SharedState(), name, dd::Code(dd::ItemKind::Method)));
+    names += (names.empty() ? "" : ", ") + name;
   }
+  Say("abort methods of " + method_ + ": " + (names.empty() ? "none" : names));
   return refs;
 }
 
@@ -208,9 +243,18 @@ DD_HANDLING(SetXmtrResponseCodeHandling, "XmtrResponseCode")
 DD_HANDLING(SetXmtrNoDeviceHandling, "XmtrNoDevice")
 #undef DD_HANDLING
 
+// What the body set; a condition it never set a handling for returns to it (0).
+std::int32_t BuiltinsNode::Handling(std::string_view property) const {
+  const Slot* slot = Find(property);
+  return slot ? slot->value.AsLong() : 0;
+}
+
 std::int32_t BuiltinsNode::Acknowledge(const std::string& prompt, dd::VariableIds ids) {
   Enter("Acknowledge");
-  Say(Shown(prompt, ids));
+  const auto shown = Shown(prompt, ids);
+  Say(shown);
+  // On a terminal the user acknowledges with a line of their own.
+  if (HostState().answers.empty() && HostState().ask) NextAnswer(shown + " (Enter to go on)", false);
   return 0;
 }
 
@@ -220,52 +264,73 @@ bool BuiltinsNode::AddAbortMethod(const std::string& methodName) {
   return true;
 }
 
-bool BuiltinsNode::Assign(const std::string& variableName, Variant value) {
+bool BuiltinsNode::Assign(const char* member, const std::string& variableName, Variant value) {
+  if (!IsVariable(variableName)) {
+    Say(std::string(member) + ": no variable named \"" + variableName + "\"; nothing assigned");
+    return false;
+  }
+  Say("set " + variableName + " = " + ShownValue(variableName, value));
   HostState().values[variableName] = std::move(value);
   return true;
 }
 
 bool BuiltinsNode::AssignFloat(const std::string& variableName, float value) {
   Enter("AssignFloat", variableName);
-  return Assign(variableName, Variant::Single(value));
+  return Assign("AssignFloat", variableName, Variant::Single(value));
 }
 
 bool BuiltinsNode::AssignInt(const std::string& variableName, std::int32_t value) {
-  Enter("AssignInt", variableName, value);
-  return Assign(variableName, Variant::Long(value));
+  Enter("AssignInt", variableName);
+  return Assign("AssignInt", variableName, Variant::Long(value));
 }
 
 bool BuiltinsNode::AssignLong(const std::string& variableName, std::int32_t value) {
-  Enter("AssignLong", variableName, value);
-  return Assign(variableName, Variant::Long(value));
+  Enter("AssignLong", variableName);
+  return Assign("AssignLong", variableName, Variant::Long(value));
 }
 
 void BuiltinsNode::Delay(std::int32_t seconds, const std::string& prompt, dd::VariableIds ids) {
   Enter("Delay", seconds);
+  if (seconds < 0) {
+    throw dd::Error(dd::hresult::kInvalidArg, "IDDBuiltins.Delay", "a delay of " + std::to_string(seconds) + " s");
+  }
   Say("[" + std::to_string(seconds) + " s] " + Shown(prompt, ids));
+  if (HostState().sleepDelays) std::this_thread::sleep_for(std::chrono::seconds(seconds));
 }
 
 void BuiltinsNode::DisplayResponseStatus(std::int32_t command, std::int32_t responseCode) {
   Enter("DisplayResponseStatus", command, responseCode);
-  Say("Command " + std::to_string(command) + " answered with response code " + std::to_string(responseCode));
+  const auto description = DescribeCommand(SharedState(), command, "IDDBuiltins.DisplayResponseStatus");
+  const auto* row = description.Code(responseCode);
+  Say("Command " + std::to_string(command) + ": " +
+      (row ? PickLanguage(row->description, HostState().language)
+           : "response code " + std::to_string(responseCode) + ", not one of the command's codes"));
 }
 
 std::int32_t BuiltinsNode::GetDevVarValue(const std::string& prompt, dd::VariableIds ids,
                                           const std::string& variableName) {
   Enter("GetDevVarValue", variableName);
+  if (!IsVariable(variableName)) {
+    Say("GetDevVarValue: no variable named \"" + variableName + "\"; nothing asked");
+    return 1;
+  }
   const auto shown = Shown(prompt, ids);
-  Say(shown);
-  const auto value = NumberAnswer(shown);
-  if (!aborted_) Assign(variableName, Variant::Long(value));
+  Say(shown + " (" + variableName + ")");
+  const auto value = NumberAnswer(shown, variableName == kAccessCodeParameter, false);
+  if (!value) return 1;
+  HostState().values[variableName] = *value;
   return 0;
 }
 
+// The host cannot tell which local holds a secret (the access code is entered
+// here), so it never shows what was typed into a local.
 std::int32_t BuiltinsNode::GetLocalVarValue(const std::string& prompt, dd::VariableIds ids, std::int32_t& local) {
   Enter("GetLocalVarValue");
   const auto shown = Shown(prompt, ids);
   Say(shown);
-  const auto value = NumberAnswer(shown);
-  if (!aborted_) local = value;
+  const auto value = NumberAnswer(shown, true, true);
+  if (!value) return 1;
+  local = value->AsLong();
   return 0;
 }
 
@@ -288,36 +353,85 @@ std::int32_t BuiltinsNode::SelectFromList(const std::string& prompt, dd::Variabl
   const auto choices = PickLanguage(options, HostState().language);
   Say(shown + " [" + choices + "]");
   const auto count = static_cast<std::int32_t>(std::count(choices.begin(), choices.end(), ';')) + 1;
-  const auto choice = NumberAnswer(shown);
-  if (!aborted_ && (choice < 0 || choice >= count)) {
-    throw dd::Error(dd::hresult::kInvalidArg, "IDDBuiltins.SelectFromList",
-                    "choice " + std::to_string(choice) + " is not one of the " + std::to_string(count) + " options");
+  const auto choice = NumberAnswer(shown, false, true);
+  if (!choice) return 0;
+  if (choice->AsLong() < 0 || choice->AsLong() >= count) {
+    throw dd::Error(
+        dd::hresult::kInvalidArg, "IDDBuiltins.SelectFromList",
+        "choice " + std::to_string(choice->AsLong()) + " is not one of the " + std::to_string(count) + " options");
   }
-  return choice;
+  return choice->AsLong();
 }
 
-// No device is connected to this host yet: every exchange finds no device.
-std::int32_t BuiltinsNode::Exchange(std::int32_t command, std::int32_t transaction, const Ptr<dd::IDDLocalCharArray>&) {
-  Say("Command " + std::to_string(command) + (transaction >= 0 ? " transaction " + std::to_string(transaction) : "") +
-      ": no device answered");
-  lastCommResult_ = -3;
+std::int32_t BuiltinsNode::Exchange(std::int32_t command, std::optional<std::int32_t> transaction,
+                                    const Ptr<dd::IDDLocalCharArray>& status, std::string_view caller) {
+  auto& state = HostState();
+  const auto statusArray = std::dynamic_pointer_cast<LocalCharArrayNode>(status);
+  if (status && !statusArray) {
+    throw dd::Error(dd::hresult::kInvalidArg, std::string(caller), "the status array does not belong to this host");
+  }
+  const auto what = "command " + std::to_string(command);
+  std::optional<DeviceAnswer> answer;
+  if (!state.device) {
+    Say("-> " + what + ": no device is connected");
+  } else {
+    const auto description = DescribeCommand(SharedState(), command, caller);
+    const auto& chosen = description.Pick(transaction, caller);
+    const auto frame = BuildFrame(state, description, chosen, caller);
+    Say(RequestLine(description, frame));
+    answer = state.device->Exchange(frame);
+    for (std::int32_t retry = 0; !answer && retry < kNoDeviceRetries && Handling("NoDeviceHandling") == 1; ++retry) {
+      Say("<- no answer; the host tries again");
+      answer = state.device->Exchange(frame);
+    }
+    if (answer) {
+      Say(StoreReply(state, chosen, *answer));
+      const std::uint8_t bytes[] = {answer->responseCode, answer->deviceStatus, answer->commStatus};
+      for (std::size_t i = 0; statusArray && i < 3; ++i) statusArray->SetByte(i, bytes[i]);
+      lastCommResult_ = 0;
+      const auto code = answer->responseCode;
+      if (code != 0 && Handling("ResponseCodeHandling") == 1) {
+        const auto* row = description.Code(code);
+        Say("Command " + std::to_string(command) + ": " +
+            (row ? PickLanguage(row->description, state.language) : "response code " + std::to_string(code)));
+        // Success and warning categories go back to the body; errors end the method.
+        if (!row || row->type >= 3) {
+          Say("the host ends the method after response code " + std::to_string(code));
+          aborted_ = true;
+        }
+      }
+      const auto deviceBits = answer->deviceStatus & Handling("DeviceStatusMask");
+      if (deviceBits != 0 && Handling("DeviceStatusHandling") == 1) {
+        Say("Command " + std::to_string(command) + ": device status bits " + std::to_string(deviceBits));
+      }
+      return lastCommResult_;
+    }
+  }
+  Say("<- no answer");
+  lastCommResult_ = kNoDevice;
+  if (Handling("NoDeviceHandling") == 1) {
+    Say("the host ends the method: no device answered " + what);
+    aborted_ = true;
+  }
   return lastCommResult_;
 }
 
 std::int32_t BuiltinsNode::Send(std::int32_t command, const Ptr<dd::IDDLocalCharArray>& status) {
   Enter("Send", command);
-  return Exchange(command, -1, status);
+  if (!status) throw dd::Error(dd::hresult::kPointer, "IDDBuiltins.Send", "no status array given");
+  return Exchange(command, std::nullopt, status, "IDDBuiltins.Send");
 }
 
 std::int32_t BuiltinsNode::SendCommandTrans(std::int32_t command, std::int32_t transaction) {
   Enter("SendCommandTrans", command, transaction);
-  return Exchange(command, transaction, nullptr);
+  return Exchange(command, transaction, nullptr, "IDDBuiltins.SendCommandTrans");
 }
 
 std::int32_t BuiltinsNode::SendTrans(std::int32_t command, std::int32_t transaction,
                                      const Ptr<dd::IDDLocalCharArray>& status) {
   Enter("SendTrans", command, transaction);
-  return Exchange(command, transaction, status);
+  if (!status) throw dd::Error(dd::hresult::kPointer, "IDDBuiltins.SendTrans", "no status array given");
+  return Exchange(command, transaction, status, "IDDBuiltins.SendTrans");
 }
 
 std::int16_t BuiltinsNode::GetVarId(const std::string& variableName) {

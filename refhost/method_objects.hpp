@@ -2,7 +2,9 @@
 // builtins of one method execution.
 #pragma once
 
+#include <optional>
 #include <span>
+#include <string_view>
 
 #include "host/methods.hpp"
 #include "refhost/model_objects.hpp"
@@ -69,9 +71,22 @@ class KeyedCollectionNode : public Node, public dd::IKeyedCollection {
 
 // The builtins of one execution: abort list, status handling, abort request and
 // last command result live here. Dialogues take their answers, in order, from
-// the host state's answer queue and are written to its transcript.
+// the host state's answer queue (then from its ask hook, if any) and are written
+// to its transcript. Exchanges reach the host's simulated device through the
+// component's own command descriptions.
+//
+// Handling code 1 (the host handles the condition itself): with no device
+// answering, the host tries the exchange kNoDeviceRetries more times and then
+// ends the method (Aborted reads True); a non-zero response code is shown with
+// its text and, when the command lists it as an error (or not at all), ends the
+// method; device-status bits under the mask are shown. Code 0 returns every
+// condition to the body. The transmitter-specific handling is kept but changes
+// nothing: the simulated device reports no transmitter-specific status.
 class BuiltinsNode : public Node, public dd::IDDBuiltins, public dd::IDDBuiltinsExtension {
  public:
+  static constexpr std::int32_t kNoDeviceRetries = 2;
+  static constexpr std::int32_t kNoDevice = -3;
+
   BuiltinsNode(std::shared_ptr<State> s, std::string methodName);
   std::int32_t get_LastCommResult() override;
   bool get_Aborted() override;
@@ -106,10 +121,14 @@ class BuiltinsNode : public Node, public dd::IDDBuiltins, public dd::IDDBuiltins
 
  private:
   std::string Shown(const std::string& prompt, dd::VariableIds ids) const;
-  std::string NextAnswer(const std::string& prompt);
-  std::int32_t NumberAnswer(const std::string& prompt);
-  std::int32_t Exchange(std::int32_t command, std::int32_t transaction, const Ptr<dd::IDDLocalCharArray>& status);
-  bool Assign(const std::string& variableName, Variant value);
+  // The next answer, or nothing when the user aborted ("abort", end of input).
+  std::optional<std::string> NextAnswer(const std::string& prompt, bool secret);
+  std::optional<dd::Variant> NumberAnswer(const std::string& prompt, bool secret, bool integer);
+  std::int32_t Exchange(std::int32_t command, std::optional<std::int32_t> transaction,
+                        const Ptr<dd::IDDLocalCharArray>& status, std::string_view caller);
+  std::int32_t Handling(std::string_view property) const;
+  bool Assign(const char* member, const std::string& variableName, Variant value);
+  bool IsVariable(std::string_view name) const;
   void Say(std::string line);
 
   std::string method_;

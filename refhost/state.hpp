@@ -4,16 +4,20 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "host/fwd.hpp"
 #include "host/variant.hpp"
 
 namespace refhost {
 
 class ItemListNode;
+class SimulatedDevice;
 
 struct State {
   // Current values of the variables, by name (the host's value store).
@@ -27,6 +31,19 @@ struct State {
   std::deque<std::string> answers;
   std::vector<std::string> transcript;
   std::string language;  // "" = default text; otherwise a two-letter segment code
+  // Where answers come from once the script is used up (ddhost on a terminal):
+  // one line per prompt, nothing at the end of input; secret entries are not echoed.
+  std::function<std::optional<std::string>(const std::string& prompt, bool secret)> ask;
+  // Called with every transcript line as it is written (ddhost prints them live).
+  std::function<void(const std::string& line)> echo;
+  bool sleepDelays = false;  // Delay really waits (interactive runs only)
+
+  // The component, asked for command descriptions while a method runs (set by
+  // RefHost::InitAll), the command names by number as found, and the device the
+  // exchanges reach (none: no device answers).
+  std::function<void(const std::string& name, dd::Ptr<dd::IDDHartCommand>& obj)> describeCommand;
+  std::map<std::int32_t, std::string> commandNames;
+  std::shared_ptr<SimulatedDevice> device;
 
   // Call log of host calls made by the component, off unless a test asks for it.
   bool logging = false;

@@ -91,6 +91,23 @@ expect 2 '' 'is not a number' -- describe manu_mode --set manu_mode=two
 expect 2 '' 'is not a number' -- describe manu_mode --set manu_mode=1.2.3
 expect 2 '' 'does not fit' -- describe manu_mode --set manu_mode=99999999999
 
+# run: a method against the simulated device; usage errors end with status 2.
+expect 0 '^device:$' '' -- run send_manu_temperature_offset --set manu_temperature_offset=1.5 </dev/null
+expect 0 '^  locked: yes$' '' -- run meth_protect_device --device locked=1 --device silent=0 </dev/null
+expect 2 '' "no method named 'Loop_test'" -- run Loop_test
+expect 2 '' "no method named 'manu_mode'" -- run manu_mode
+expect 2 '' "unknown device option 'volume=3'" -- run loop_test --device volume=3
+expect 2 '' 'silent=-1: takes a whole number' -- run loop_test --device silent=-1
+expect 2 '' 'answer=42: takes two numbers' -- run loop_test --device answer=42
+expect 2 '' 'answer-once=43:16: names no command' -- run loop_test --device answer-once=43:16
+expect 2 '' 'answer=42:300: takes a response code' -- run loop_test --device answer=42:300
+expect 2 '' 'fixed-range=20:4: needs 0 < LO < HI' -- run loop_test --device fixed-range=20:4
+expect 2 '' 'locked=2: takes a whole number from 0 to 1' -- run loop_test --device locked=2
+expect 2 '' 'two-letter language code' -- run loop_test --lang deu
+expect 2 '' 'no variable named' -- run loop_test --set nothing=1
+DD_DEVICE_ACCESS_CODE=4x expect 2 '' 'DD_DEVICE_ACCESS_CODE: the device access code must be two decimal digits' -- run loop_test
+[ -z "$(DD_DEVICE_ACCESS_CODE=4x "$ddhost" run loop_test 2>&1 | grep -F 4x)" ] || fail "a bad access code is shown"
+
 rm -f /tmp/ddhost_cli_err.$$
 echo "$failures failures"
 [ "$failures" -eq 0 ]

@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tools/ddhost/session.hpp"
@@ -21,6 +22,9 @@ void ConnectWith(Session& session, const std::vector<std::string>& settings);
 // validity where the kind has one.
 std::optional<bool> Compute(Session& session, const dd::Ptr<refhost::ItemNode>& item, const std::string& name);
 
+// A two-letter language code such as "de".
+bool IsLanguageCode(std::string_view code);
+
 int Overview(Session& session);
 int Items(Session& session, const std::optional<std::string>& kind, bool json);
 // Fills each named item in turn, in one session, after the --set values.
@@ -30,5 +34,16 @@ int Describe(Session& session, const std::vector<std::string>& names, const std:
 // language of the code given ("" for the default text).
 int Menu(Session& session, const std::string& name, const std::vector<std::string>& settings,
          const std::string& language);
+
+struct RunRequest {
+  std::string method;
+  std::vector<std::string> answers;
+  std::vector<std::string> deviceOptions;
+  std::string language;
+  std::vector<std::string> settings;
+};
+// Runs the method against the simulated device and prints the dialogue, the
+// exchanges and the device's state afterwards.
+int RunMethod(Session& session, const RunRequest& request);
 
 }  // namespace ddhost

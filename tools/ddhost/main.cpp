@@ -31,6 +31,19 @@ int main(int argc, char** argv) {
   menu->add_option("--set", menuSettings, "a current value VAR=VALUE before the request")->allow_extra_args(false);
   menu->add_option("--lang", language, "show the labels' segment of this language code (default: the default text)");
 
+  auto* run = app.add_subcommand("run", "run a method against the simulated device");
+  ddhost::RunRequest runRequest;
+  run->add_option("METHOD", runRequest.method, "the method's name")->required();
+  run->add_option("--answer", runRequest.answers,
+                  "the answer to the next prompt that asks (repeatable; 'abort' aborts)")
+      ->allow_extra_args(false);
+  run->add_option("--device", runRequest.deviceOptions,
+                  "a device option: silent=N, answer=CMD:CODE, answer-once=CMD:CODE, fixed-range=LO:HI, locked=0|1, "
+                  "mode=0|1|2")
+      ->allow_extra_args(false);
+  run->add_option("--lang", runRequest.language, "show texts in this language code (default: the default text)");
+  run->add_option("--set", runRequest.settings, "a current value VAR=VALUE before the run")->allow_extra_args(false);
+
   // CLI11 would call an unknown command an unexpected argument.
   const std::string first = argc > 1 ? argv[1] : "";
   if (!first.empty() && first[0] != '-') {
@@ -55,11 +68,20 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  dd::ComponentSettings componentSettings{};
   try {
-    ddhost::Session session;
+    componentSettings = dd::SettingsFromEnvironment();
+  } catch (const dd::Error& e) {
+    std::cerr << "ddhost: " << e.Source() << ": " << e.Message() << "\n";
+    return 2;
+  }
+
+  try {
+    ddhost::Session session(componentSettings);
     if (*items) return ddhost::Items(session, kind, itemsJson);
     if (*describe) return ddhost::Describe(session, names, settings, describeJson);
     if (*menu) return ddhost::Menu(session, menuName, menuSettings, language);
+    if (*run) return ddhost::RunMethod(session, runRequest);
     return ddhost::Overview(session);
   } catch (const ddhost::UsageError& e) {
     std::cerr << "ddhost: " << e.message << "\n";

@@ -14,13 +14,14 @@
 #include "tools/ddhost/commands.hpp"
 
 namespace ddhost {
-namespace {
-
-using dd::Ptr;
 
 bool IsLanguageCode(std::string_view code) {
   return code.size() == 2 && code[0] >= 'a' && code[0] <= 'z' && code[1] >= 'a' && code[1] <= 'z';
 }
+
+namespace {
+
+using dd::Ptr;
 
 class TreePrinter {
  public:

@@ -34,7 +34,12 @@ int Overview(Session& session) {
          "      variables current values first (integers, or floats with a decimal point)\n"
          "  ddhost menu NAME [--set VAR=VALUE]... [--lang CODE]\n"
          "      the menu tree below the menu NAME: each entry with its label, target and\n"
-         "      flags, submenus opened in place; --lang picks a language (de, fr, kt)\n";
+         "      flags, submenus opened in place; --lang picks a language (de, fr, kt)\n"
+         "  ddhost run METHOD [--answer TEXT]... [--device OPTION]... [--lang CODE] [--set VAR=VALUE]...\n"
+         "      runs the method against the simulated device and prints the dialogue, the\n"
+         "      commands exchanged and the device's state; answers come from --answer, then\n"
+         "      from the terminal; device options: silent=N, answer=CMD:CODE,\n"
+         "      answer-once=CMD:CODE, fixed-range=LO:HI, locked=0|1, mode=0|1|2\n";
   return 0;
 }
 

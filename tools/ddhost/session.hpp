@@ -8,9 +8,10 @@ namespace ddhost {
 
 struct Session {
   refhost::RefHost host;
-  dd::DDDataModel model{host};
+  dd::ComponentSettings settings;
+  dd::DDDataModel model{host, settings};
 
-  Session() { host.InitAll(model); }
+  explicit Session(dd::ComponentSettings componentSettings) : settings(componentSettings) { host.InitAll(model); }
 
   // What a host does on connect, with the values it holds (see RefHost::ConnectOrder).
   void Connect() { host.Connect(model); }

@@ -1,0 +1,112 @@
+// A simulated field device for the reference host: it keeps its parameters by
+// variable name, its access lock, operating mode, fixed-current mode and
+// configuration-changed flag, and answers the frames the host builds from the
+// component's command descriptions.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "host/variant.hpp"
+#include "shell/settings.hpp"
+
+namespace refhost {
+
+// The parameter that unlocks (the access code) or locks (anything else) the device.
+inline constexpr std::string_view kAccessCodeParameter = "manu_alarm_enable_code";
+// What the host shows instead of the access code.
+inline constexpr std::string_view kMasked = "**";
+
+struct DeviceOptions {
+  std::int32_t silentExchanges = 2;  // exchanges without an answer after a restart
+  double fixedLow = 3.6;             // fixed currents accepted, in mA (0 leaves the mode)
+  double fixedHigh = 22.0;
+  bool locked = false;
+  std::int32_t mode = 0;  // manu_mode
+  std::int32_t accessCode = dd::kDefaultDeviceAccessCode;  // the component's setting
+};
+
+// One request as the host sends it, built from the command's description.
+struct DeviceFrame {
+  std::int32_t command = 0;
+  std::int32_t transaction = 0;
+  std::int32_t operation = 0;                                // 0 Read, 1 Write, 2 Command
+  std::vector<std::pair<std::string, dd::Variant>> request;  // the named fields, in frame order
+  std::vector<std::string> index;  // the request fields that select a member rather than carry a value
+  std::vector<std::string> reply;  // the named reply fields after the two status bytes
+  std::vector<std::pair<std::int32_t, std::int32_t>> codes;  // the command's response codes: code, type
+};
+
+struct DeviceAnswer {
+  std::uint8_t responseCode = 0;
+  std::uint8_t deviceStatus = 0;
+  std::uint8_t commStatus = 0;                              // the line is clean in the simulation
+  std::vector<std::pair<std::string, dd::Variant>> values;  // the reply fields, in frame order
+};
+
+class SimulatedDevice {
+ public:
+  // Device-status bits the device sets.
+  static constexpr std::uint8_t kConfigChanged = 0x40;
+  static constexpr std::uint8_t kColdStart = 0x20;
+  static constexpr std::uint8_t kOutputFixed = 0x08;
+
+  explicit SimulatedDevice(DeviceOptions options = {});
+
+  // The answer to one frame; nothing while the device restarts.
+  std::optional<DeviceAnswer> Exchange(const DeviceFrame& frame);
+
+  // Answer that command with that response code, once or until told otherwise.
+  void AnswerWith(std::int32_t command, std::int32_t code, bool once);
+
+  // Parameters: a name the device was never given starts at its factory value (0 unless listed).
+  dd::Variant Parameter(std::string_view name) const;
+  void Know(const std::string& name);  // adds a parameter at its initial value
+  const std::map<std::string, dd::Variant, std::less<>>& Parameters() const { return params_; }
+  // Parameters whose value differs from the one they started with: name, before, after.
+  struct Change {
+    std::string name;
+    dd::Variant before, after;
+  };
+  std::vector<Change> Changed() const;
+
+  bool Locked() const { return locked_; }
+  std::int32_t Mode() const;
+  bool FixedCurrentMode() const { return fixed_.has_value(); }
+  double FixedCurrent() const { return fixed_.value_or(0.0); }
+  bool ConfigChanged() const { return configChanged_; }
+  // Exchanges still to go unanswered.
+  std::int32_t Silent() const { return silentLeft_; }
+  const DeviceOptions& Options() const { return options_; }
+
+ private:
+  struct Outcome {
+    std::uint8_t code = 0;
+    bool restart = false;
+  };
+  Outcome Apply(const DeviceFrame& frame);
+  Outcome FixCurrent(const DeviceFrame& frame);
+  Outcome Write(const DeviceFrame& frame);
+  std::uint8_t Rejection(const DeviceFrame& frame) const;
+  void Restart();
+  dd::Variant Initial(std::string_view name) const;
+
+  DeviceOptions options_;
+  std::map<std::string, dd::Variant, std::less<>> params_;
+  std::map<std::string, dd::Variant, std::less<>> initial_;          // factory values
+  std::map<std::string, dd::Variant, std::less<>> start_;            // the values this device started with
+  std::map<std::int32_t, std::pair<std::int32_t, bool>> overrides_;  // command -> code, once
+  bool locked_;
+  bool configChanged_ = false;
+  bool coldStart_ = false;
+  bool generalReset_ = false;  // carried out at the next restart
+  std::optional<double> fixed_;
+  std::int32_t silentLeft_ = 0;
+};
+
+}  // namespace refhost
