@@ -27,7 +27,7 @@ struct DeviceOptions {
   double fixedLow = 3.6;             // fixed currents accepted, in mA (0 leaves the mode)
   double fixedHigh = 22.0;
   bool locked = false;
-  std::int32_t mode = 0;  // manu_mode
+  std::int32_t mode = 0;                                   // manu_mode
   std::int32_t accessCode = dd::kDefaultDeviceAccessCode;  // the component's setting
 };
 
