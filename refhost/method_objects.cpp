@@ -172,15 +172,16 @@ std::optional<std::string> BuiltinsNode::NextAnswer(const std::string& prompt, b
     aborted_ = true;
     return std::nullopt;
   }
-  Say("> " + (secret ? std::string(kMasked) : *answer));
+  Say("> " + (secret && *answer != kCancel ? std::string(kMasked) : *answer));
   return answer;
 }
 
 // A number typed by the user (a whole number where integer is set), or nothing
-// when the user aborted.
-std::optional<Variant> BuiltinsNode::NumberAnswer(const std::string& prompt, bool secret, bool integer) {
+// when the user aborted or cancelled the entry.
+std::optional<Variant> BuiltinsNode::NumberAnswer(const std::string& prompt, bool secret, bool integer,
+                                                  bool cancellable) {
   const auto answer = NextAnswer(prompt, secret);
-  if (!answer) return std::nullopt;
+  if (!answer || (cancellable && *answer == kCancel)) return std::nullopt;
   const char* first = answer->data();
   const char* last = first + answer->size();
   std::int32_t whole = 0;
@@ -316,7 +317,7 @@ std::int32_t BuiltinsNode::GetDevVarValue(const std::string& prompt, dd::Variabl
   }
   const auto shown = Shown(prompt, ids);
   Say(shown + " (" + variableName + ")");
-  const auto value = NumberAnswer(shown, variableName == kAccessCodeParameter, false);
+  const auto value = NumberAnswer(shown, variableName == kAccessCodeParameter, false, true);
   if (!value) return 1;
   HostState().values[variableName] = *value;
   return 0;
@@ -328,7 +329,7 @@ std::int32_t BuiltinsNode::GetLocalVarValue(const std::string& prompt, dd::Varia
   Enter("GetLocalVarValue");
   const auto shown = Shown(prompt, ids);
   Say(shown);
-  const auto value = NumberAnswer(shown, true, true);
+  const auto value = NumberAnswer(shown, true, true, true);
   if (!value) return 1;
   local = value->AsLong();
   return 0;
@@ -353,7 +354,7 @@ std::int32_t BuiltinsNode::SelectFromList(const std::string& prompt, dd::Variabl
   const auto choices = PickLanguage(options, HostState().language);
   Say(shown + " [" + choices + "]");
   const auto count = static_cast<std::int32_t>(std::count(choices.begin(), choices.end(), ';')) + 1;
-  const auto choice = NumberAnswer(shown, false, true);
+  const auto choice = NumberAnswer(shown, false, true, false);
   if (!choice) return 0;
   if (choice->AsLong() < 0 || choice->AsLong() >= count) {
     throw dd::Error(

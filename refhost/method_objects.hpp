@@ -123,7 +123,9 @@ class BuiltinsNode : public Node, public dd::IDDBuiltins, public dd::IDDBuiltins
   std::string Shown(const std::string& prompt, dd::VariableIds ids) const;
   // The next answer, or nothing when the user aborted ("abort", end of input).
   std::optional<std::string> NextAnswer(const std::string& prompt, bool secret);
-  std::optional<dd::Variant> NumberAnswer(const std::string& prompt, bool secret, bool integer);
+  // A value entry may be cancelled: the builtin then fails without an abort.
+  std::optional<dd::Variant> NumberAnswer(const std::string& prompt, bool secret, bool integer, bool cancellable);
+  static constexpr std::string_view kCancel = "cancel";
   std::int32_t Exchange(std::int32_t command, std::optional<std::int32_t> transaction,
                         const Ptr<dd::IDDLocalCharArray>& status, std::string_view caller);
   std::int32_t Handling(std::string_view property) const;

@@ -108,6 +108,41 @@ expect 2 '' 'no variable named' -- run loop_test --set nothing=1
 DD_DEVICE_ACCESS_CODE=4x expect 2 '' 'DD_DEVICE_ACCESS_CODE: the device access code must be two decimal digits' -- run loop_test
 [ -z "$(DD_DEVICE_ACCESS_CODE=4x "$ddhost" run loop_test 2>&1 | grep -F 4x)" ] || fail "a bad access code is shown"
 
+
+# Whole method runs: each pattern must match a line after the one the previous pattern matched.
+in_order() {
+  local what=$1 out=$2 from=1 p n
+  shift 2
+  for p in "$@"; do
+    n=$(tail -n "+$from" <<<"$out" | grep -nE -m1 -- "$p" | cut -d: -f1)
+    [ -n "$n" ] || { fail "$what: no /$p/ after line $((from - 1))"; return; }
+    from=$((from + n))
+  done
+}
+out=$("$ddhost" run loop_test --answer 0 --answer 3 </dev/null) || fail "run loop_test exited $?"
+in_order "loop_test, 4 mA then End" "$out" '^  WARN-Loop should be removed from automatic control$' \
+  'command 40 .*: meas_analog_value=4$' '^  <- response code 0' '^  Fld dev output is fixed at 4 mA$' \
+  '^  abort methods of loop_test: leave_fixed_current_mode$' '^  -- method leave_fixed_current_mode$' \
+  'command 40 .*: meas_analog_value=0$' '^  NOTE-Loop may be returned to automatic control$' '^  fixed current: off$'
+grep -q 'return_to_normal' <<<"$out" && fail "loop_test: return_to_normal ran after a fixed current was accepted"
+
+# The access code is the component's setting; it is typed but never shown.
+out=$(DD_DEVICE_ACCESS_CODE=37 "$ddhost" run meth_manu_mode_resist --answer 37 </dev/null) ||
+  fail "run meth_manu_mode_resist exited $?"
+in_order "meth_manu_mode_resist" "$out" 'command 145 transaction 1 .*manu_mode=1$' '^  <- no answer$' \
+  '^  <- no answer$' '^  <- response code 0' '^  \[2 s\] Please wait$' \
+  '^  abort methods of meth_manu_mode_resist: meth_access_device$' '^  Please enter device access code!$' \
+  '^  > \*\*$' 'manu_alarm_enable_code=\*\*$' '^  locked: no$' '^  mode \(manu_mode\): 1$'
+grep -qw 37 <<<"$out" && fail "meth_manu_mode_resist: the access code is shown"
+for answer in 12 cancel; do
+  out=$(DD_DEVICE_ACCESS_CODE=37 "$ddhost" run meth_access_device --device locked=1 --answer $answer </dev/null)
+  in_order "meth_access_device, answer $answer" "$out" '^  Wrong access code!$' '^  locked: yes$'
+  grep -q 'command 145' <<<"$out" && fail "meth_access_device, answer $answer: a wrong code was written"
+done
+out=$("$ddhost" run master_reset_method --device answer-once=42:16 </dev/null)
+in_order "master_reset_method, code 16" "$out" '^  Perform master reset \?$' '^  Command 42: Access restricted$'
+grep -q '^  OK$\|\] OK$' <<<"$out" && fail "master_reset_method: OK shown after code 16"
+
 rm -f /tmp/ddhost_cli_err.$$
 echo "$failures failures"
 [ "$failures" -eq 0 ]
