@@ -133,14 +133,14 @@ void ComSession::AttachDevice(std::shared_ptr<refhost::SimulatedDevice> device) 
   host.ReadDevice();
 }
 
-HRESULT ComSession::Execute(const std::string& method, bool inAbort) {
+HRESULT ComSession::Execute(const std::string& method) {
   const auto item = host.Items().Find(method, dd::Code(dd::ItemKind::Method));
   if (!item) throw dd::Error(E_INVALIDARG, "Execute", "no method named '" + method + "' is registered");
   auto obj = AsCom<::IUnknown>(item);
   IUnknown* raw = obj.detach();
   BSTR name = dd::com::NewBstr(method);
-  VARIANT_BOOL abort = inAbort ? VARIANT_TRUE : VARIANT_FALSE;
-  const HRESULT hr = model->ExecuteMethodBody(kernel.get(), componentModel.get(), &name, &raw, &abort);
+  VARIANT_BOOL inAbort = VARIANT_FALSE;
+  const HRESULT hr = model->ExecuteMethodBody(kernel.get(), componentModel.get(), &name, &raw, &inAbort);
   SysFreeString(name);
   if (raw) raw->Release();
   return hr;

@@ -52,7 +52,7 @@ struct ComSession {
   void AttachDevice(std::shared_ptr<refhost::SimulatedDevice> device);
 
   // ExecuteMethodBody through COM, with the method's registered object as Obj.
-  HRESULT Execute(const std::string& method, bool inAbort = false);
+  HRESULT Execute(const std::string& method);
 
   refhost::com::HostClassObjects& classes;
   refhost::RefHost host;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "host/item_kind.hpp"
 #include "server/registry_settings.hpp"
 #include "shell/dd_data_model.hpp"
 #include "tests/windows/windows_fixture.hpp"
@@ -62,7 +63,7 @@ TEST(RegistrySettings, AMethodRunThroughComUnlocksWithTheConfiguredCode) {
     native.InitAll(model);
     native.HostState().answers = {"31"};
     std::string name = "meth_access_device";
-    dd::Ptr<dd::HostObject> obj = native.Create(dd::HostClass::ItemRef);
+    dd::Ptr<dd::HostObject> obj = native.Items().Find(name, dd::Code(dd::ItemKind::Method));
     bool inAbort = false;
     model.ExecuteMethodBody(native.Kernel(), native.Model(), name, obj, inAbort);
 
