@@ -228,5 +228,35 @@ TEST_F(MethodRuns, ThroughComAsInProcess) {
   }
 }
 
+// A builtin that fails inside the host crosses COM twice (host to component and
+// back out of ExecuteMethodBody) and must arrive as the error the host raised.
+TEST_F(MethodRuns, AFailingBuiltinReachesTheHostAsItsOwnError) {
+  // A device that was never read: the store holds no value of the frame's unit_deg.
+  const std::string method = "send_manu_temperature_offset";
+  ComSession com(Classes());
+  com.host.AttachDevice(std::make_shared<SimulatedDevice>());
+  com.Connect();
+  const auto failure = FailureOf(com.Execute(method));
+
+  refhost::RefHost native;
+  dd::DDDataModel model(native, dd::ComponentSettings{kCode});
+  native.InitAll(model);
+  native.AttachDevice(std::make_shared<SimulatedDevice>());
+  native.Connect(model);
+  dd::Ptr<dd::HostObject> obj = native.Items().Find(method, dd::Code(dd::ItemKind::Method));
+  bool inAbort = false;
+  try {
+    model.ExecuteMethodBody(native.Kernel(), native.Model(), method, obj, inAbort);
+    FAIL() << "the native run did not fail";
+  } catch (const dd::Error& e) {
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->code, e.Code());
+    EXPECT_EQ(failure->source, e.Source());
+    EXPECT_EQ(failure->message, e.Message());
+    EXPECT_NE(e.Message().find("holds no value of unit_deg"), std::string::npos) << e.Message();
+  }
+  EXPECT_EQ(Lines(com.host.HostState().transcript), Lines(native.HostState().transcript));
+}
+
 }  // namespace
 }  // namespace ddtest
