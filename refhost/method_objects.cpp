@@ -448,6 +448,9 @@ std::string BuiltinsNode::GetDictionaryString(const std::string& text) {
   return PickLanguage(text, HostState().language);
 }
 
-void BuiltinsNode::putref_Locals(const Ptr<dd::IKeyedCollection>& locals) { PutRef("Locals", locals); }
+void BuiltinsNode::putref_Locals(const Ptr<dd::IKeyedCollection>& locals) {
+  PutRef("Locals", locals);
+  HostState().locals = locals;
+}
 
 }  // namespace refhost

@@ -37,6 +37,9 @@ struct State {
   // Called with every transcript line as it is written (ddhost prints them live).
   std::function<void(const std::string& line)> echo;
   bool sleepDelays = false;  // Delay really waits (interactive runs only)
+  // The locals collection the running body handed over last: a host reads and
+  // writes the body's locals through it while the next builtin runs.
+  std::weak_ptr<dd::IKeyedCollection> locals;
 
   // The component, asked for command descriptions while a method runs (set by
   // RefHost::InitAll), the command names by number as found, and the device the

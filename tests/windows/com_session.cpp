@@ -31,27 +31,19 @@ ComSession::ComSession(refhost::com::HostClassObjects& classes, bool init) : cla
   if (init) dd::com::Check(InitAll(), "DDDataModel", "Init");
 }
 
-ComSession::~ComSession() { classes.Use(nullptr); }
-
-HRESULT ComSession::InitAll() {
-  auto* m = componentModel.get();
-  auto* c = commandList.get();
-  auto* r = relationList.get();
-  for (auto op : {&::IDDDataModel::InitVariables, &::IDDDataModel::InitCommands, &::IDDDataModel::InitMenus,
-                  &::IDDDataModel::InitEditDisplays, &::IDDDataModel::InitMethods, &::IDDDataModel::InitRelations,
-                  &::IDDDataModel::InitArrays, &::IDDDataModel::InitCollections}) {
-    if (const HRESULT hr = (model.get()->*op)(m, c, r); FAILED(hr)) return hr;
-  }
-  return S_OK;
+ComSession::~ComSession() {
+  // Objects the component still holds may outlive the session with the state.
+  host.HostState().describeCommand = nullptr;
+  classes.Use(nullptr);
 }
 
 namespace {
 
 // One computing operation through COM, with Name and Obj by reference as a host passes them.
-template <class C, class R>
+template <class C, class R, class Port>
 HRESULT Run(ComSession& s,
             HRESULT (STDMETHODCALLTYPE ::IDDDataModel::*op)(::IDDKernel*, ::IDDHostComponentModel*, BSTR*, C**, R*),
-            const std::string& name, const refhost::Ptr<refhost::ItemNode>& item, std::optional<bool>* valid) {
+            const std::string& name, const dd::Ptr<Port>& item, std::optional<bool>* valid) {
   auto obj = AsCom<C>(item);
   BSTR n = dd::com::NewBstr(name);
   R result{};
@@ -68,6 +60,22 @@ HRESULT Run(ComSession& s,
 }
 
 }  // namespace
+
+HRESULT ComSession::InitAll() {
+  // As RefHost::InitAll does: the data model that registered the items describes their commands.
+  host.HostState().describeCommand = [this](const std::string& name, dd::Ptr<dd::IDDHartCommand>& obj) {
+    dd::com::Check(Run(*this, &::IDDDataModel::ComputeCmdAttrs, name, obj, nullptr), "DDDataModel", "ComputeCmdAttrs");
+  };
+  auto* m = componentModel.get();
+  auto* c = commandList.get();
+  auto* r = relationList.get();
+  for (auto op : {&::IDDDataModel::InitVariables, &::IDDDataModel::InitCommands, &::IDDDataModel::InitMenus,
+                  &::IDDDataModel::InitEditDisplays, &::IDDDataModel::InitMethods, &::IDDDataModel::InitRelations,
+                  &::IDDDataModel::InitArrays, &::IDDDataModel::InitCollections}) {
+    if (const HRESULT hr = (model.get()->*op)(m, c, r); FAILED(hr)) return hr;
+  }
+  return S_OK;
+}
 
 void ComSession::Connect() {
   for (const auto& item : host.ConnectOrder()) {
@@ -117,6 +125,25 @@ refhost::Json ComSession::Describe(const std::string& name) {
     error = refhost::RenderError(failure->code, failure->source, failure->message);
   const Json out = refhost::RenderDescription(name, *item, valid, host.Diagnostics(), firstMessage, error);
   return out;
+}
+
+void ComSession::AttachDevice(std::shared_ptr<refhost::SimulatedDevice> device) {
+  host.AttachDevice(std::move(device));
+  Connect();
+  host.ReadDevice();
+}
+
+HRESULT ComSession::Execute(const std::string& method) {
+  const auto item = host.Items().Find(method, dd::Code(dd::ItemKind::Method));
+  if (!item) throw dd::Error(E_INVALIDARG, "Execute", "no method named '" + method + "' is registered");
+  auto obj = AsCom<::IUnknown>(item);
+  IUnknown* raw = obj.detach();
+  BSTR name = dd::com::NewBstr(method);
+  VARIANT_BOOL inAbort = VARIANT_FALSE;
+  const HRESULT hr = model->ExecuteMethodBody(kernel.get(), componentModel.get(), &name, &raw, &inAbort);
+  SysFreeString(name);
+  if (raw) raw->Release();
+  return hr;
 }
 
 }  // namespace ddtest

@@ -1,8 +1,10 @@
 // A component loaded through COM into the reference host: DDDataModel made with
 // CoCreateInstance from the registered DLL, the reference host's objects handed
-// to it as COM objects, every item registered.
+// to it as COM objects, every item registered. While methods run, the host asks
+// the same data model for command descriptions, through COM too.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "kopa_hart_types.h"
@@ -10,6 +12,7 @@
 #include "refhost/com/node_object.hpp"
 #include "refhost/host.hpp"
 #include "refhost/render_json.hpp"
+#include "refhost/simulated_device.hpp"
 #include "server/com_ptr.hpp"
 
 namespace ddtest {
@@ -44,6 +47,12 @@ struct ComSession {
 
   // What `ddhost describe NAME --json` prints, with every call made through COM.
   refhost::Json Describe(const std::string& name);
+
+  // What ddhost run does before a method: attach the device, connect, read the device.
+  void AttachDevice(std::shared_ptr<refhost::SimulatedDevice> device);
+
+  // ExecuteMethodBody through COM, with the method's registered object as Obj.
+  HRESULT Execute(const std::string& method);
 
   refhost::com::HostClassObjects& classes;
   refhost::RefHost host;

@@ -4,35 +4,18 @@
 #include <windows.h>
 // (first: the other platform headers need it)
 #include <gtest/gtest.h>
-#include <objbase.h>
 
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "server/classes.hpp"
+#include "host/item_kind.hpp"
 #include "server/registry_settings.hpp"
 #include "shell/dd_data_model.hpp"
 #include "tests/windows/windows_fixture.hpp"
 
 namespace ddtest {
 namespace {
-
-std::wstring Key() {
-  wchar_t guid[40] = {};
-  StringFromGUID2(dd::com::kCLSID_DDDataModel, guid, 40);
-  return std::wstring(L"Software\\Classes\\CLSID\\") + guid;
-}
-
-void Set(HKEY hive, const std::optional<std::wstring>& value) {
-  if (!value) {
-    RegDeleteKeyValueW(hive, Key().c_str(), dd::com::kDeviceAccessCodeValue);
-    return;
-  }
-  ASSERT_EQ(RegSetKeyValueW(hive, Key().c_str(), dd::com::kDeviceAccessCodeValue, REG_SZ, value->c_str(),
-                            static_cast<DWORD>((value->size() + 1) * sizeof(wchar_t))),
-            ERROR_SUCCESS);
-}
 
 TEST(RegistrySettings, TheUsersValueComesFirstThenTheMachinesThenTheDefault) {
   struct Case {
@@ -49,8 +32,8 @@ TEST(RegistrySettings, TheUsersValueComesFirstThenTheMachinesThenTheDefault) {
       {L"a very long value that does not fit a code at all", std::nullopt, std::nullopt},
   };
   for (const auto& c : cases) {
-    Set(HKEY_CURRENT_USER, c.user);
-    Set(HKEY_LOCAL_MACHINE, c.machine);
+    SetAccessCodeValue(HKEY_CURRENT_USER, c.user);
+    SetAccessCodeValue(HKEY_LOCAL_MACHINE, c.machine);
     const auto read = dd::com::ReadRegistrySettings();
     if (c.code) {
       EXPECT_FALSE(read.error);
@@ -60,26 +43,19 @@ TEST(RegistrySettings, TheUsersValueComesFirstThenTheMachinesThenTheDefault) {
       EXPECT_EQ(std::string(read.error->what()).find("4711"), std::string::npos);
     }
   }
-  Set(HKEY_CURRENT_USER, std::nullopt);
-  Set(HKEY_LOCAL_MACHINE, std::nullopt);
+  SetAccessCodeValue(HKEY_CURRENT_USER, std::nullopt);
+  SetAccessCodeValue(HKEY_LOCAL_MACHINE, std::nullopt);
 }
 
 // Runs meth_access_device through COM with the answer given; the HRESULT.
 HRESULT AccessDevice(ComSession& com, const std::string& answer) {
   com.host.HostState().answers = {answer};
-  auto obj = AsCom<::IDDItemRef>(std::dynamic_pointer_cast<dd::IDDItemRef>(com.host.Create(dd::HostClass::ItemRef)));
-  IUnknown* raw = obj.detach();
-  BSTR name = dd::com::NewBstr("meth_access_device");
-  VARIANT_BOOL inAbort = VARIANT_FALSE;
-  const HRESULT hr = com.model->ExecuteMethodBody(com.kernel.get(), com.componentModel.get(), &name, &raw, &inAbort);
-  SysFreeString(name);
-  if (raw) raw->Release();
-  return hr;
+  return com.Execute("meth_access_device");
 }
 
 TEST(RegistrySettings, AMethodRunThroughComUnlocksWithTheConfiguredCode) {
-  Set(HKEY_LOCAL_MACHINE, std::nullopt);
-  Set(HKEY_CURRENT_USER, L"31");
+  SetAccessCodeValue(HKEY_LOCAL_MACHINE, std::nullopt);
+  SetAccessCodeValue(HKEY_CURRENT_USER, L"31");
   {
     ComSession com(Classes());
     refhost::RefHost native;
@@ -87,7 +63,7 @@ TEST(RegistrySettings, AMethodRunThroughComUnlocksWithTheConfiguredCode) {
     native.InitAll(model);
     native.HostState().answers = {"31"};
     std::string name = "meth_access_device";
-    dd::Ptr<dd::HostObject> obj = native.Create(dd::HostClass::ItemRef);
+    dd::Ptr<dd::HostObject> obj = native.Items().Find(name, dd::Code(dd::ItemKind::Method));
     bool inAbort = false;
     model.ExecuteMethodBody(native.Kernel(), native.Model(), name, obj, inAbort);
 
@@ -96,7 +72,7 @@ TEST(RegistrySettings, AMethodRunThroughComUnlocksWithTheConfiguredCode) {
     EXPECT_EQ(com.host.Value("manu_alarm_enable_code").ToString(), "31");
     EXPECT_EQ(native.Value("manu_alarm_enable_code").ToString(), "31");
   }
-  Set(HKEY_CURRENT_USER, L"4711");
+  SetAccessCodeValue(HKEY_CURRENT_USER, L"4711");
   {
     ComSession com(Classes());
     const auto failure = FailureOf(AccessDevice(com, "47"));
@@ -104,7 +80,7 @@ TEST(RegistrySettings, AMethodRunThroughComUnlocksWithTheConfiguredCode) {
     EXPECT_EQ(failure->message.find("4711"), std::string::npos);
     EXPECT_TRUE(com.host.HostState().transcript.empty());
   }
-  Set(HKEY_CURRENT_USER, std::nullopt);
+  SetAccessCodeValue(HKEY_CURRENT_USER, std::nullopt);
 }
 
 }  // namespace

@@ -6,9 +6,11 @@
 // (first: the other platform headers need it)
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "server/classes.hpp"
+#include "server/registry_settings.hpp"
 #include "server/text.hpp"
 #include "tests/windows/com_session.hpp"
 
@@ -35,6 +37,21 @@ ComPtr<I> Create(const CLSID& clsid) {
   EXPECT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, __uuidof(I), reinterpret_cast<void**>(object.put())),
             S_OK);
   return object;
+}
+
+// Sets (or, with none, removes) the device access code under the component's
+// class key in that hive; DDDataModel objects made afterwards read it.
+inline void SetAccessCodeValue(HKEY hive, const std::optional<std::wstring>& value) {
+  wchar_t guid[40] = {};
+  StringFromGUID2(dd::com::kCLSID_DDDataModel, guid, 40);
+  const std::wstring key = std::wstring(L"Software\\Classes\\CLSID\\") + guid;
+  if (!value) {
+    RegDeleteKeyValueW(hive, key.c_str(), dd::com::kDeviceAccessCodeValue);
+    return;
+  }
+  ASSERT_EQ(RegSetKeyValueW(hive, key.c_str(), dd::com::kDeviceAccessCodeValue, REG_SZ, value->c_str(),
+                            static_cast<DWORD>((value->size() + 1) * sizeof(wchar_t))),
+            ERROR_SUCCESS);
 }
 
 inline std::string Text(BSTR b) {
