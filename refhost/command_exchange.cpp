@@ -1,6 +1,7 @@
 #include "refhost/command_exchange.hpp"
 
 #include <cstdio>
+#include <map>
 
 #include "host/item_kind.hpp"
 #include "refhost/command_objects.hpp"
@@ -39,17 +40,20 @@ Ptr<HartCommandNode> Describe(const std::shared_ptr<State>& state, const std::st
   return command;
 }
 
-// The registered commands' numbers, found once: numbers do not change.
+// The registered commands' numbers, found once: numbers do not change. Kept
+// only when every command answered, so that a failed search is made again.
 const std::string& CommandName(const std::shared_ptr<State>& state, std::int32_t number, std::string_view caller) {
   auto& names = state->commandNames;
   if (names.empty()) {
     const auto items = state->items.lock();
     if (!items) Fail(caller, "the host has no component model");
+    std::map<std::int32_t, std::string> found;
     for (const auto& item : items->All()) {
       const auto ref = item->RefNode();
       if (ref->Kind() != dd::Code(dd::ItemKind::Command)) continue;
-      names.emplace(LongOf(*Describe(state, ref->Name(), caller), "Number"), ref->Name());
+      found.emplace(LongOf(*Describe(state, ref->Name(), caller), "Number"), ref->Name());
     }
+    names = std::move(found);
   }
   const auto it = names.find(number);
   if (it == names.end()) {

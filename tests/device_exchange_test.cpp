@@ -240,6 +240,25 @@ TEST(DeviceExchange, BadRequestsFailClearly) {
   EXPECT_EQ(b->Send(0, r.status), -3);
 }
 
+// The host finds commands by number once; a search cut short by a failing host
+// call must not leave it believing the device lacks the commands not reached.
+TEST(DeviceExchange, ACommandSearchThatFailedIsMadeAgain) {
+  Connected probe;
+  auto& calls = probe.host.HostState().calls;
+  const auto before = calls;
+  probe.builtins->Send(0, probe.status);
+  const auto search = calls - before;
+
+  Connected r;
+  auto& state = r.host.HostState();
+  state.failAt = state.calls + search / 2;
+  ExpectError(dd::hresult::kFail, [&] { r.builtins->Send(0, r.status); });
+  state.failAt = 0;
+  r.builtins->AssignLong("variable_array_main_index", 25);
+  EXPECT_EQ(r.builtins->SendTrans(145, 1, r.status), 0);
+  EXPECT_EQ(r.Byte(0), 0);
+}
+
 TEST(DeviceExchange, PromptsShowCurrentValuesAndNeverTheAccessCode) {
   Connected r;
   r.host.SetValue("meas_analog_value", Variant::Single(4.0f));
