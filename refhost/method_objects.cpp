@@ -176,27 +176,40 @@ std::optional<std::string> BuiltinsNode::NextAnswer(const std::string& prompt, b
   return answer;
 }
 
-// A number typed by the user (a whole number where integer is set), or nothing
-// when the user aborted or cancelled the entry.
-std::optional<Variant> BuiltinsNode::NumberAnswer(const std::string& prompt, bool secret, bool integer,
-                                                  bool cancellable) {
-  const auto answer = NextAnswer(prompt, secret);
-  if (!answer || (cancellable && *answer == kCancel)) return std::nullopt;
-  const char* first = answer->data();
-  const char* last = first + answer->size();
+// A number typed by the user, or nothing when the user aborted or cancelled the
+// entry. An answer that does not fit is an error in a script; at the terminal
+// the user is told and asked again, so that a typo does not end the method
+// before its abort methods have run.
+std::optional<Variant> BuiltinsNode::NumberAnswer(const std::string& prompt, const Entry& entry,
+                                                  std::string_view caller) {
+  for (;;) {
+    const bool typed = HostState().answers.empty();
+    const auto answer = NextAnswer(prompt, entry.secret);
+    if (!answer || (entry.cancellable && *answer == kCancel)) return std::nullopt;
+    const auto [value, refusal] = Parse(*answer, entry);
+    if (value) return value;
+    if (!typed) throw dd::Error(dd::hresult::kInvalidArg, std::string(caller), refusal);
+    Say(refusal + "; try again");
+  }
+}
+
+// The typed text stays out of the refusal where it is a secret.
+std::pair<std::optional<Variant>, std::string> BuiltinsNode::Parse(const std::string& answer, const Entry& entry) {
+  const char* first = answer.data();
+  const char* last = first + answer.size();
   std::int32_t whole = 0;
   if (const auto [end, error] = std::from_chars(first, last, whole); error == std::errc() && end == last) {
-    return Variant::Long(whole);
+    if (entry.options == 0 || (whole >= 0 && whole < entry.options)) return {Variant::Long(whole), ""};
+    return {std::nullopt,
+            "choice " + std::to_string(whole) + " is not one of the " + std::to_string(entry.options) + " options"};
   }
   double real = 0;
   if (const auto [end, error] = std::from_chars(first, last, real);
-      !integer && error == std::errc() && end == last && std::isfinite(real)) {
-    return Variant::Double(real);
+      !entry.integer && error == std::errc() && end == last && std::isfinite(real)) {
+    return {Variant::Double(real), ""};
   }
-  // The typed text stays out of the message where it is a secret.
-  throw dd::Error(dd::hresult::kInvalidArg, "IDDBuiltins",
-                  "the answer " + (secret ? std::string(kMasked) : "\"" + *answer + "\"") + " is not a " +
-                      (integer ? "whole number" : "number"));
+  return {std::nullopt, "the answer " + (entry.secret ? std::string(kMasked) : "\"" + answer + "\"") + " is not a " +
+                            (entry.integer ? "whole number" : "number")};
 }
 
 std::int32_t BuiltinsNode::get_LastCommResult() {
@@ -317,7 +330,8 @@ std::int32_t BuiltinsNode::GetDevVarValue(const std::string& prompt, dd::Variabl
   }
   const auto shown = Shown(prompt, ids);
   Say(shown + " (" + variableName + ")");
-  const auto value = NumberAnswer(shown, variableName == kAccessCodeParameter, false, true);
+  const auto value =
+      NumberAnswer(shown, {.secret = variableName == kAccessCodeParameter}, "IDDBuiltins.GetDevVarValue");
   if (!value) return 1;
   HostState().values[variableName] = *value;
   return 0;
@@ -329,7 +343,7 @@ std::int32_t BuiltinsNode::GetLocalVarValue(const std::string& prompt, dd::Varia
   Enter("GetLocalVarValue");
   const auto shown = Shown(prompt, ids);
   Say(shown);
-  const auto value = NumberAnswer(shown, true, true, true);
+  const auto value = NumberAnswer(shown, {.secret = true, .integer = true}, "IDDBuiltins.GetLocalVarValue");
   if (!value) return 1;
   local = value->AsLong();
   return 0;
@@ -354,14 +368,9 @@ std::int32_t BuiltinsNode::SelectFromList(const std::string& prompt, dd::Variabl
   const auto choices = PickLanguage(options, HostState().language);
   Say(shown + " [" + choices + "]");
   const auto count = static_cast<std::int32_t>(std::count(choices.begin(), choices.end(), ';')) + 1;
-  const auto choice = NumberAnswer(shown, false, true, false);
-  if (!choice) return 0;
-  if (choice->AsLong() < 0 || choice->AsLong() >= count) {
-    throw dd::Error(
-        dd::hresult::kInvalidArg, "IDDBuiltins.SelectFromList",
-        "choice " + std::to_string(choice->AsLong()) + " is not one of the " + std::to_string(count) + " options");
-  }
-  return choice->AsLong();
+  const auto choice =
+      NumberAnswer(shown, {.integer = true, .cancellable = false, .options = count}, "IDDBuiltins.SelectFromList");
+  return choice ? choice->AsLong() : 0;
 }
 
 std::int32_t BuiltinsNode::Exchange(std::int32_t command, std::optional<std::int32_t> transaction,

@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <utility>
 
 #include "host/methods.hpp"
 #include "refhost/model_objects.hpp"
@@ -123,8 +124,17 @@ class BuiltinsNode : public Node, public dd::IDDBuiltins, public dd::IDDBuiltins
   std::string Shown(const std::string& prompt, dd::VariableIds ids) const;
   // The next answer, or nothing when the user aborted ("abort", end of input).
   std::optional<std::string> NextAnswer(const std::string& prompt, bool secret);
-  // A value entry may be cancelled: the builtin then fails without an abort.
-  std::optional<dd::Variant> NumberAnswer(const std::string& prompt, bool secret, bool integer, bool cancellable);
+  // What an entry accepts. A value entry may be cancelled: the builtin then
+  // fails without an abort. A list takes the 0-based position of an option.
+  struct Entry {
+    bool secret = false;
+    bool integer = false;
+    bool cancellable = true;
+    std::int32_t options = 0;  // 0: not a list
+  };
+  std::optional<dd::Variant> NumberAnswer(const std::string& prompt, const Entry& entry, std::string_view caller);
+  // The value, or why the answer does not fit the entry.
+  static std::pair<std::optional<dd::Variant>, std::string> Parse(const std::string& answer, const Entry& entry);
   static constexpr std::string_view kCancel = "cancel";
   std::int32_t Exchange(std::int32_t command, std::optional<std::int32_t> transaction,
                         const Ptr<dd::IDDLocalCharArray>& status, std::string_view caller);

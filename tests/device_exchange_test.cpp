@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "fixture.hpp"
+#include "host/item_kind.hpp"
 #include "refhost/method_objects.hpp"
 #include "refhost/simulated_device.hpp"
 
@@ -49,6 +50,20 @@ struct Connected : Loaded {
     return out;
   }
   double Device(std::string_view name) const { return *device->Parameter(name).Number(); }
+  void Run(const std::string& method) {
+    dd::Ptr<dd::HostObject> obj = host.Items().Find(method, dd::Code(dd::ItemKind::Method));
+    bool inAbort = false;
+    model.ExecuteMethodBody(host.Kernel(), host.Model(), method, obj, inAbort);
+  }
+  // Lines typed at the terminal once the scripted answers are used up.
+  void Type(std::deque<std::optional<std::string>> lines) {
+    host.HostState().ask = [typed = std::move(lines)](const std::string&, bool) mutable {
+      if (typed.empty()) return std::optional<std::string>();
+      auto line = typed.front();
+      typed.pop_front();
+      return line;
+    };
+  }
 };
 
 TEST(DeviceExchange, RequestValuesReachTheDeviceThroughTheIndexedDescription) {
@@ -303,6 +318,42 @@ TEST(DeviceExchange, TheTerminalAnswersWhenTheScriptIsUsedUp) {
   r.builtins->Acknowledge("End of input", {});
   EXPECT_TRUE(r.builtins->get_Aborted());
   EXPECT_EQ(asked, (std::vector<std::string>{"Done (Enter to go on)", "Pick", "End of input (Enter to go on)"}));
+}
+
+// An entry that does not fit fails a script (the script is wrong), but at the
+// terminal it is refused and asked again: the loop test still ends through its
+// abort method and leaves fixed-current mode.
+TEST(DeviceExchange, AnEntryThatDoesNotFitIsAskedAgainAtTheTerminal) {
+  {
+    Connected r;
+    r.host.HostState().answers = {"0"};
+    r.Type({"", "4mA", "7", "3", ""});  // after 4 mA: acknowledge, two typos, End; acknowledge the note
+    r.Run("loop_test");
+    const auto t = r.Transcript();
+    EXPECT_NE(t.find("> 4mA\nthe answer \"4mA\" is not a whole number; try again\n> 7\n"
+                     "choice 7 is not one of the 4 options; try again\n> 3\n"),
+              std::string::npos)
+        << t;
+    EXPECT_NE(t.find("-- method leave_fixed_current_mode"), std::string::npos) << t;
+    EXPECT_FALSE(r.device->FixedCurrentMode());
+  }
+  {
+    Connected r;
+    r.host.HostState().answers = {"0", "4mA"};
+    const auto e = ExpectError(dd::hresult::kInvalidArg, [&] { r.Run("loop_test"); });
+    EXPECT_EQ(e.Source(), "IDDBuiltins.SelectFromList");
+    EXPECT_EQ(e.Message(), "the answer \"4mA\" is not a whole number");
+  }
+  {
+    Connected r;
+    r.Type({"8x3", std::to_string(kCode)});
+    std::int32_t local = 0;
+    EXPECT_EQ(r.builtins->GetLocalVarValue("Please enter device access code!", {}, local), 0);
+    EXPECT_EQ(local, kCode);
+    EXPECT_NE(r.Transcript().find("> **\nthe answer ** is not a whole number; try again\n> **\n"), std::string::npos)
+        << r.Transcript();
+    EXPECT_EQ(r.Transcript().find("8x3"), std::string::npos);
+  }
 }
 
 }  // namespace
