@@ -3,14 +3,14 @@
 #include <cstdio>
 #include <map>
 
+#include "host/commands.hpp"
 #include "host/item_kind.hpp"
 #include "refhost/command_objects.hpp"
 #include "refhost/list_node.hpp"
+#include "refhost/multilingual.hpp"
 
 namespace refhost {
 namespace {
-
-constexpr std::int32_t kConstant = 0;  // DataItemKind
 
 [[noreturn]] void Fail(std::string_view caller, const std::string& message) {
   throw dd::Error(dd::hresult::kFail, std::string(caller), message);
@@ -87,6 +87,13 @@ const ResponseCodeRow* CommandDescription::Code(std::int32_t code) const {
   return nullptr;
 }
 
+std::string CommandDescription::ResponseText(std::int32_t code, std::string_view language) const {
+  const auto* row = Code(code);
+  return "Command " + std::to_string(number) + ": " +
+         (row ? PickLanguage(row->description, language)
+              : "response code " + std::to_string(code) + ", not one of the command's codes");
+}
+
 const CommandDescription::Transaction& CommandDescription::Pick(std::optional<std::int32_t> wanted,
                                                                 std::string_view caller) const {
   const auto what = "command " + std::to_string(number);
@@ -138,7 +145,7 @@ DeviceFrame BuildFrame(const State& state, const CommandDescription& command,
   };
   for (std::size_t i = 0; i < transaction.request.size(); ++i) {
     const auto& item = *transaction.request[i];
-    if (LongOf(item, "DataKind") == kConstant) continue;
+    if (LongOf(item, "DataKind") == static_cast<std::int32_t>(dd::DataItemKind::Constant)) continue;
     const auto ref = RefOf(item);
     if (!ref) Fail(caller, where("request", i) + " refers to no variable: nothing was sent");
     const auto value = state.values.find(ref->Name());
@@ -149,7 +156,7 @@ DeviceFrame BuildFrame(const State& state, const CommandDescription& command,
   // The reply opens with the response code and the device status.
   for (std::size_t i = 2; i < transaction.reply.size(); ++i) {
     const auto& item = *transaction.reply[i];
-    if (LongOf(item, "DataKind") == kConstant) continue;
+    if (LongOf(item, "DataKind") == static_cast<std::int32_t>(dd::DataItemKind::Constant)) continue;
     const auto ref = RefOf(item);
     if (!ref) Fail(caller, where("reply", i) + " refers to no variable: nothing was sent");
     frame.reply.push_back(ref->Name());

@@ -35,6 +35,9 @@ struct CommandDescription {
   std::vector<ResponseCodeRow> codes;
 
   const ResponseCodeRow* Code(std::int32_t code) const;
+  // "Command 42: Access restricted", in that language; a code the command does
+  // not list is said to be none of its codes.
+  std::string ResponseText(std::int32_t code, std::string_view language) const;
   // The transaction of that number; the only one when number is absent.
   const Transaction& Pick(std::optional<std::int32_t> number, std::string_view caller) const;
 };

@@ -315,10 +315,7 @@ void BuiltinsNode::Delay(std::int32_t seconds, const std::string& prompt, dd::Va
 void BuiltinsNode::DisplayResponseStatus(std::int32_t command, std::int32_t responseCode) {
   Enter("DisplayResponseStatus", command, responseCode);
   const auto description = DescribeCommand(SharedState(), command, "IDDBuiltins.DisplayResponseStatus");
-  const auto* row = description.Code(responseCode);
-  Say("Command " + std::to_string(command) + ": " +
-      (row ? PickLanguage(row->description, HostState().language)
-           : "response code " + std::to_string(responseCode) + ", not one of the command's codes"));
+  Say(description.ResponseText(responseCode, HostState().language));
 }
 
 std::int32_t BuiltinsNode::GetDevVarValue(const std::string& prompt, dd::VariableIds ids,
@@ -401,11 +398,10 @@ std::int32_t BuiltinsNode::Exchange(std::int32_t command, std::optional<std::int
       lastCommResult_ = 0;
       const auto code = answer->responseCode;
       if (code != 0 && Handling("ResponseCodeHandling") == 1) {
-        const auto* row = description.Code(code);
-        Say("Command " + std::to_string(command) + ": " +
-            (row ? PickLanguage(row->description, state.language) : "response code " + std::to_string(code)));
+        Say(description.ResponseText(code, state.language));
         // Success and warning categories go back to the body; errors end the method.
-        if (!row || row->type >= 3) {
+        if (const auto* row = description.Code(code);
+            !row || row->type >= static_cast<std::int32_t>(dd::ResponseCodeType::DataEntryError)) {
           Say("the host ends the method after response code " + std::to_string(code));
           aborted_ = true;
         }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "host/commands.hpp"
 #include "host/error.hpp"
 
 namespace refhost {
@@ -19,7 +20,6 @@ constexpr std::int32_t kGeneralReset = 2;
 constexpr std::int32_t kResetConfigChanged = 38;
 constexpr std::int32_t kFixedCurrent = 40;
 constexpr std::int32_t kMasterReset = 42;
-constexpr std::int32_t kWrite = 1;  // CommandOperation Write
 
 // Response codes the device gives itself.
 constexpr std::uint8_t kTooHigh = 3;
@@ -27,7 +27,6 @@ constexpr std::uint8_t kTooLow = 4;
 constexpr std::uint8_t kTooFewBytes = 5;
 constexpr std::uint8_t kWriteProtected = 7;
 constexpr std::uint8_t kAccessRestricted = 16;
-constexpr std::int32_t kModeError = 4;  // ResponseCodeType
 
 const Variant* Field(const DeviceFrame& frame, std::string_view name) {
   for (const auto& [field, value] : frame.request) {
@@ -149,7 +148,8 @@ SimulatedDevice::Outcome SimulatedDevice::Apply(const DeviceFrame& frame) {
     case kResetConfigChanged: configChanged_ = false; return {};
     case kFixedCurrent: return FixCurrent(frame);
     case kMasterReset: return {0, true};
-    default: return frame.operation == kWrite ? Write(frame) : Outcome{};
+    default:
+      return frame.operation == static_cast<std::int32_t>(dd::CommandOperation::Write) ? Write(frame) : Outcome{};
   }
 }
 
@@ -196,8 +196,9 @@ SimulatedDevice::Outcome SimulatedDevice::Write(const DeviceFrame& frame) {
 // Write protection answers with the command's own mode error: 7 where it lists it, else 16.
 std::uint8_t SimulatedDevice::Rejection(const DeviceFrame& frame) const {
   const auto listed = [&](std::int32_t code) {
-    return std::any_of(frame.codes.begin(), frame.codes.end(),
-                       [&](const auto& c) { return c.first == code && c.second == kModeError; });
+    return std::any_of(frame.codes.begin(), frame.codes.end(), [&](const auto& c) {
+      return c.first == code && c.second == static_cast<std::int32_t>(dd::ResponseCodeType::ModeError);
+    });
   };
   if (listed(kWriteProtected) || frame.codes.empty()) return kWriteProtected;
   return kAccessRestricted;
