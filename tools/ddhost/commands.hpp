@@ -35,6 +35,10 @@ int Describe(Session& session, const std::vector<std::string>& names, const std:
 int Menu(Session& session, const std::string& name, const std::vector<std::string>& settings,
          const std::string& language);
 
+// What --device takes, as the help and the errors list it.
+inline constexpr std::string_view kDeviceOptions =
+    "silent=N, answer=CMD:CODE, answer-once=CMD:CODE, fixed-range=LO:HI, locked=0|1, mode=0|1|2";
+
 struct RunRequest {
   std::string method;
   std::vector<std::string> answers;

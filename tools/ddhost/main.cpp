@@ -37,9 +37,7 @@ int main(int argc, char** argv) {
   run->add_option("--answer", runRequest.answers,
                   "the answer to the next prompt that asks (repeatable; 'abort' aborts)")
       ->allow_extra_args(false);
-  run->add_option("--device", runRequest.deviceOptions,
-                  "a device option: silent=N, answer=CMD:CODE, answer-once=CMD:CODE, fixed-range=LO:HI, locked=0|1, "
-                  "mode=0|1|2")
+  run->add_option("--device", runRequest.deviceOptions, "a device option: " + std::string(ddhost::kDeviceOptions))
       ->allow_extra_args(false);
   run->add_option("--lang", runRequest.language, "show texts in this language code (default: the default text)");
   run->add_option("--set", runRequest.settings, "a current value VAR=VALUE before the run")->allow_extra_args(false);

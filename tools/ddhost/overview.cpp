@@ -38,8 +38,9 @@ int Overview(Session& session) {
          "  ddhost run METHOD [--answer TEXT]... [--device OPTION]... [--lang CODE] [--set VAR=VALUE]...\n"
          "      runs the method against the simulated device and prints the dialogue, the\n"
          "      commands exchanged and the device's state; answers come from --answer, then\n"
-         "      from the terminal; device options: silent=N, answer=CMD:CODE,\n"
-         "      answer-once=CMD:CODE, fixed-range=LO:HI, locked=0|1, mode=0|1|2\n";
+         "      from the terminal; device options:\n"
+         "      "
+      << kDeviceOptions << "\n";
   return 0;
 }
 

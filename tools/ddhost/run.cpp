@@ -16,9 +16,6 @@
 namespace ddhost {
 namespace {
 
-constexpr const char* kDeviceOptions =
-    "silent=N, answer=CMD:CODE, answer-once=CMD:CODE, fixed-range=LO:HI, locked=0|1, mode=0|1|2";
-
 template <class T>
 std::optional<T> NumberOf(std::string_view text) {
   T value{};
@@ -63,7 +60,7 @@ class DeviceOptionParser {
       }
       told.push_back({command, code, key == "answer-once"});
     } else {
-      throw UsageError{"unknown device option '" + option + "' (options: " + kDeviceOptions + ")"};
+      throw UsageError{"unknown device option '" + option + "' (options: " + std::string(kDeviceOptions) + ")"};
     }
   }
 
