@@ -43,7 +43,8 @@ bool Same(const Variant& a, const Variant& b) { return a.Kind() == b.Kind() && a
 
 }  // namespace
 
-SimulatedDevice::SimulatedDevice(DeviceOptions options) : options_(options), locked_(options.locked) {
+SimulatedDevice::SimulatedDevice(DeviceOptions options, std::span<const ToldAnswer> told)
+    : options_(options), locked_(options.locked) {
   // Identity as the description's file names it (manufacturer 0x11, device type 0x93, revision 2).
   initial_ = {
       {"manufacturer_id", Variant::Long(17)},
@@ -72,6 +73,7 @@ SimulatedDevice::SimulatedDevice(DeviceOptions options) : options_(options), loc
   params_ = initial_;
   params_[std::string(kModeParameter)] = Variant::Long(options_.mode);
   start_ = params_;
+  for (const auto& t : told) AnswerWith(t.command, t.code, t.once);
 }
 
 Variant SimulatedDevice::Initial(std::string_view name) const {

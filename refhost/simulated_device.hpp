@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -21,6 +22,13 @@ namespace refhost {
 inline constexpr std::string_view kAccessCodeParameter = "manu_alarm_enable_code";
 // What the host shows instead of the access code.
 inline constexpr std::string_view kMasked = "**";
+
+// A response code the device is told to answer a command with, without carrying it out.
+struct ToldAnswer {
+  std::int32_t command = 0;
+  std::int32_t code = 0;
+  bool once = false;  // the next exchange of that command only
+};
 
 struct DeviceOptions {
   std::int32_t silentExchanges = 2;  // exchanges without an answer after a restart
@@ -56,7 +64,7 @@ class SimulatedDevice {
   static constexpr std::uint8_t kColdStart = 0x20;
   static constexpr std::uint8_t kOutputFixed = 0x08;
 
-  explicit SimulatedDevice(DeviceOptions options = {});
+  explicit SimulatedDevice(DeviceOptions options = {}, std::span<const ToldAnswer> told = {});
 
   // The answer to one frame; nothing while the device restarts.
   std::optional<DeviceAnswer> Exchange(const DeviceFrame& frame);

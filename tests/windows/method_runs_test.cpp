@@ -29,12 +29,6 @@ using refhost::SimulatedDevice;
 
 constexpr std::int32_t kCode = 64;  // the access code both sides are configured with
 
-struct Told {
-  std::int32_t command;
-  std::int32_t code;
-  bool once;
-};
-
 struct RunCase {
   std::string method;
   std::vector<std::string> answers = {};
@@ -43,7 +37,7 @@ struct RunCase {
   std::vector<std::string> typed = {};
   std::vector<std::string> localsSeen = {};
   DeviceOptions device = {};
-  std::vector<Told> told = {};
+  std::vector<refhost::ToldAnswer> told = {};
   std::vector<std::pair<std::string, Variant>> set = {};  // in the value store before the run
   std::vector<std::string> shown = {};                    // texts the transcript must show
   std::vector<std::string> notShown = {};
@@ -54,9 +48,7 @@ struct RunCase {
 std::shared_ptr<SimulatedDevice> MakeDevice(const RunCase& c) {
   auto options = c.device;
   options.accessCode = kCode;
-  auto device = std::make_shared<SimulatedDevice>(options);
-  for (const auto& t : c.told) device->AnswerWith(t.command, t.code, t.once);
-  return device;
+  return std::make_shared<SimulatedDevice>(options, c.told);
 }
 
 std::string DeviceState(const SimulatedDevice& d) {
@@ -186,7 +178,7 @@ TEST_F(MethodRuns, ThroughComAsInProcess) {
        .shown = {"-- method meth_access_device", "<- no answer"},
        .deviceAfter = "unlocked, mode 1, fixed off, changed; manu_mode 0 -> 1"},
       {.method = "master_reset_method",
-       .told = {{42, 16, true}},
+       .told = {{.command = 42, .code = 16, .once = true}},
        .shown = {"Access restricted"},
        .notShown = {"OK"},
        .deviceAfter = "unlocked, mode 0, fixed off"},

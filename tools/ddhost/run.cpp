@@ -24,11 +24,6 @@ std::optional<T> NumberOf(std::string_view text) {
   return value;
 }
 
-struct Told {
-  std::int32_t command, code;
-  bool once;
-};
-
 class DeviceOptionParser {
  public:
   explicit DeviceOptionParser(Session& session) : session_(session) {}
@@ -65,7 +60,7 @@ class DeviceOptionParser {
   }
 
   refhost::DeviceOptions options;
-  std::vector<Told> told;
+  std::vector<refhost::ToldAnswer> told;
 
  private:
   [[noreturn]] void Bad(const std::string& why) { throw UsageError{"--device " + option_ + ": " + why}; }
@@ -141,8 +136,7 @@ int RunMethod(Session& session, const RunRequest& request) {
   for (const auto& option : request.deviceOptions) parser.Parse(option);
   parser.options.accessCode = session.settings.deviceAccessCode;
 
-  auto device = std::make_shared<refhost::SimulatedDevice>(parser.options);
-  for (const auto& t : parser.told) device->AnswerWith(t.command, t.code, t.once);
+  auto device = std::make_shared<refhost::SimulatedDevice>(parser.options, parser.told);
   session.host.AttachDevice(device);
   ConnectWith(session, request.settings);
   session.host.ReadDevice();
