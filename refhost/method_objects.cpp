@@ -274,6 +274,11 @@ std::int32_t BuiltinsNode::Acknowledge(const std::string& prompt, dd::VariableId
 
 bool BuiltinsNode::AddAbortMethod(const std::string& methodName) {
   Enter("AddAbortMethod", methodName);
+  const auto items = HostState().items.lock();
+  if (!items || !items->Find(methodName, dd::Code(dd::ItemKind::Method))) {
+    Say("AddAbortMethod: no method named \"" + methodName + "\"; nothing added");
+    return false;
+  }
   abortMethods_.push_back(methodName);
   return true;
 }
@@ -314,6 +319,10 @@ void BuiltinsNode::Delay(std::int32_t seconds, const std::string& prompt, dd::Va
 
 void BuiltinsNode::DisplayResponseStatus(std::int32_t command, std::int32_t responseCode) {
   Enter("DisplayResponseStatus", command, responseCode);
+  if (responseCode < 0 || responseCode > 255) {
+    throw dd::Error(dd::hresult::kInvalidArg, "IDDBuiltins.DisplayResponseStatus",
+                    "response code " + std::to_string(responseCode) + " is outside 0 to 255");
+  }
   const auto description = DescribeCommand(SharedState(), command, "IDDBuiltins.DisplayResponseStatus");
   Say(description.ResponseText(responseCode, HostState().language));
 }
@@ -370,13 +379,24 @@ std::int32_t BuiltinsNode::SelectFromList(const std::string& prompt, dd::Variabl
   return choice ? choice->AsLong() : 0;
 }
 
-std::int32_t BuiltinsNode::Exchange(std::int32_t command, std::optional<std::int32_t> transaction,
-                                    const Ptr<dd::IDDLocalCharArray>& status, std::string_view caller) {
-  auto& state = HostState();
-  const auto statusArray = std::dynamic_pointer_cast<LocalCharArrayNode>(status);
-  if (status && !statusArray) {
+// The host fills all three status bytes: anything else it refuses before sending.
+LocalCharArrayNode& BuiltinsNode::StatusArray(const Ptr<dd::IDDLocalCharArray>& status, std::string_view caller) {
+  if (!status) throw dd::Error(dd::hresult::kPointer, std::string(caller), "no status array given");
+  const auto array = std::dynamic_pointer_cast<LocalCharArrayNode>(status);
+  if (!array) {
     throw dd::Error(dd::hresult::kInvalidArg, std::string(caller), "the status array does not belong to this host");
   }
+  if (array->Bytes().size() < kStatusBytes) {
+    throw dd::Error(dd::hresult::kInvalidArg, std::string(caller),
+                    "the status array holds " + std::to_string(array->Bytes().size()) + " characters, not " +
+                        std::to_string(kStatusBytes));
+  }
+  return *array;
+}
+
+std::int32_t BuiltinsNode::Exchange(std::int32_t command, std::optional<std::int32_t> transaction,
+                                    LocalCharArrayNode* statusArray, std::string_view caller) {
+  auto& state = HostState();
   const auto what = "command " + std::to_string(command);
   std::optional<DeviceAnswer> answer;
   if (!state.device) {
@@ -393,8 +413,8 @@ std::int32_t BuiltinsNode::Exchange(std::int32_t command, std::optional<std::int
     }
     if (answer) {
       Say(StoreReply(state, chosen, *answer));
-      const std::uint8_t bytes[] = {answer->responseCode, answer->deviceStatus, answer->commStatus};
-      for (std::size_t i = 0; statusArray && i < 3; ++i) statusArray->SetByte(i, bytes[i]);
+      const std::uint8_t bytes[kStatusBytes] = {answer->responseCode, answer->deviceStatus, answer->commStatus};
+      for (std::size_t i = 0; statusArray && i < kStatusBytes; ++i) statusArray->SetByte(i, bytes[i]);
       lastCommResult_ = 0;
       const auto code = answer->responseCode;
       if (code != 0 && Handling("ResponseCodeHandling") == 1) {
@@ -424,8 +444,8 @@ std::int32_t BuiltinsNode::Exchange(std::int32_t command, std::optional<std::int
 
 std::int32_t BuiltinsNode::Send(std::int32_t command, const Ptr<dd::IDDLocalCharArray>& status) {
   Enter("Send", command);
-  if (!status) throw dd::Error(dd::hresult::kPointer, "IDDBuiltins.Send", "no status array given");
-  return Exchange(command, std::nullopt, status, "IDDBuiltins.Send");
+  constexpr std::string_view kCaller = "IDDBuiltins.Send";
+  return Exchange(command, std::nullopt, &StatusArray(status, kCaller), kCaller);
 }
 
 std::int32_t BuiltinsNode::SendCommandTrans(std::int32_t command, std::int32_t transaction) {
@@ -436,8 +456,8 @@ std::int32_t BuiltinsNode::SendCommandTrans(std::int32_t command, std::int32_t t
 std::int32_t BuiltinsNode::SendTrans(std::int32_t command, std::int32_t transaction,
                                      const Ptr<dd::IDDLocalCharArray>& status) {
   Enter("SendTrans", command, transaction);
-  if (!status) throw dd::Error(dd::hresult::kPointer, "IDDBuiltins.SendTrans", "no status array given");
-  return Exchange(command, transaction, status, "IDDBuiltins.SendTrans");
+  constexpr std::string_view kCaller = "IDDBuiltins.SendTrans";
+  return Exchange(command, transaction, &StatusArray(status, kCaller), kCaller);
 }
 
 std::int16_t BuiltinsNode::GetVarId(const std::string& variableName) {

@@ -136,8 +136,10 @@ class BuiltinsNode : public Node, public dd::IDDBuiltins, public dd::IDDBuiltins
   // The value, or why the answer does not fit the entry.
   static std::pair<std::optional<dd::Variant>, std::string> Parse(const std::string& answer, const Entry& entry);
   static constexpr std::string_view kCancel = "cancel";
-  std::int32_t Exchange(std::int32_t command, std::optional<std::int32_t> transaction,
-                        const Ptr<dd::IDDLocalCharArray>& status, std::string_view caller);
+  static constexpr std::size_t kStatusBytes = 3;
+  static LocalCharArrayNode& StatusArray(const Ptr<dd::IDDLocalCharArray>& status, std::string_view caller);
+  std::int32_t Exchange(std::int32_t command, std::optional<std::int32_t> transaction, LocalCharArrayNode* statusArray,
+                        std::string_view caller);
   std::int32_t Handling(std::string_view property) const;
   bool Assign(const char* member, const std::string& variableName, Variant value);
   bool IsVariable(std::string_view name) const;

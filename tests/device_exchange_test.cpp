@@ -240,6 +240,21 @@ TEST(DeviceExchange, BadRequestsFailClearly) {
   ExpectError(dd::hresult::kInvalidArg, [&] { r.builtins->Send(145, r.status); });
   ExpectError(dd::hresult::kInvalidArg, [&] { r.builtins->SendTrans(145, 14, r.status); });
   ExpectError(dd::hresult::kPointer, [&] { r.builtins->Send(0, nullptr); });
+  auto shortStatus = dd::New<dd::IDDLocalCharArray>(r.host);
+  shortStatus->put_Size(2);
+  const auto shortError = ExpectError(dd::hresult::kInvalidArg, [&] { r.builtins->Send(42, shortStatus); });
+  EXPECT_EQ(shortError.Message(), "the status array holds 2 characters, not 3");
+  EXPECT_EQ(r.device->Silent(), 0);  // command 42 never reached the device
+  for (const auto code : {-1, 256}) {
+    ExpectError(dd::hresult::kInvalidArg, [&] { r.builtins->DisplayResponseStatus(42, code); });
+  }
+  // Only registered methods join the abort list.
+  EXPECT_FALSE(r.builtins->AddAbortMethod("Return_to_normal"));
+  EXPECT_FALSE(r.builtins->AddAbortMethod("manu_mode"));
+  EXPECT_TRUE(r.builtins->AddAbortMethod("return_to_normal"));
+  const auto list = r.builtins->get_AbortMethods();
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_EQ(list[0]->get_Name(), "return_to_normal");
   r.host.HostState().values.erase("manu_temperature_offset");
   r.builtins->AssignLong("variable_array_main_index", 25);
   const auto e = ExpectError(dd::hresult::kFail, [&] { r.builtins->SendCommandTrans(145, 1); });
