@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <charconv>
+#include <csignal>
 #include <iostream>
 #include <map>
 
@@ -86,20 +87,32 @@ class DeviceOptionParser {
   std::string option_;
 };
 
+// The terminal as it was before a hidden entry: an interrupt during the entry
+// gives it back, so that the user's shell does not stay without echo.
+termios gEchoing{};
+
+void RestoreAndRaise(int signal) {
+  tcsetattr(STDIN_FILENO, TCSANOW, &gEchoing);
+  std::signal(signal, SIG_DFL);
+  std::raise(signal);
+}
+
 // One line from the terminal per prompt; a secret entry is not echoed.
 std::optional<std::string> AskTerminal(bool secret) {
   std::cout << "? " << std::flush;
-  termios saved{};
-  const bool hide = secret && tcgetattr(STDIN_FILENO, &saved) == 0;
+  const bool hide = secret && tcgetattr(STDIN_FILENO, &gEchoing) == 0;
+  constexpr int kInterrupts[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
   if (hide) {
-    termios quiet = saved;
+    for (const int signal : kInterrupts) std::signal(signal, RestoreAndRaise);
+    termios quiet = gEchoing;
     quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
     tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
   }
   std::string line;
   const bool read = static_cast<bool>(std::getline(std::cin, line));
   if (hide) {
-    tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+    tcsetattr(STDIN_FILENO, TCSANOW, &gEchoing);
+    for (const int signal : kInterrupts) std::signal(signal, SIG_DFL);
     std::cout << "\n";
   }
   if (!read) return std::nullopt;
