@@ -311,7 +311,8 @@ bool BuiltinsNode::AssignLong(const std::string& variableName, std::int32_t valu
 void BuiltinsNode::Delay(std::int32_t seconds, const std::string& prompt, dd::VariableIds ids) {
   Enter("Delay", seconds);
   if (seconds < 0) {
-    throw dd::Error(dd::hresult::kInvalidArg, "IDDBuiltins.Delay", "a delay of " + std::to_string(seconds) + " s");
+    throw dd::Error(dd::hresult::kInvalidArg, "IDDBuiltins.Delay",
+                    "a delay of " + std::to_string(seconds) + " s: the seconds must not be negative");
   }
   Say("[" + std::to_string(seconds) + " s] " + Shown(prompt, ids));
   if (HostState().sleepDelays) std::this_thread::sleep_for(std::chrono::seconds(seconds));
