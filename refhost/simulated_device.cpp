@@ -1,7 +1,6 @@
 #include "refhost/simulated_device.hpp"
 
 #include <algorithm>
-#include <cstdlib>
 #include <string>
 
 #include "host/commands.hpp"

@@ -3,8 +3,6 @@
 // the device's rules, status bytes, handling codes, the dialogue and masking.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "fixture.hpp"
 #include "host/item_kind.hpp"
 #include "refhost/method_objects.hpp"

@@ -7,7 +7,6 @@
 #include <charconv>
 #include <csignal>
 #include <iostream>
-#include <map>
 
 #include "host/item_kind.hpp"
 #include "refhost/command_exchange.hpp"
