@@ -465,6 +465,42 @@ TEST(LoopTest, AnyOtherRejectionShowsTheErrorAndAborts) {
              kReturnToNormal));
 }
 
+// Once a current is fixed, a rejection is handled by the check after the switch
+// of abort methods: too high or too low is shown and the user chooses again; any
+// other code shows the error and aborts, and the abort leaves fixed current mode.
+TEST(LoopTest, ARejectionAfterAFixedCurrentEndsByLeavingFixedCurrentMode) {
+  const Lines fixed4mA = {"AssignFloat(meas_analog_value, 4)",
+                          "Send(40)",
+                          "RemoveAbortMethod(return_to_normal)",
+                          "AddAbortMethod(leave_fixed_current_mode)",
+                          "GetVarId(meas_analog_value)",
+                          "Locals",
+                          "Acknowledge(Fld dev output is fixed at %0 mA, [7])"};
+  const Lines leaving =
+      kLeaving + kLeavingPass + Lines{"Locals", "Acknowledge(NOTE-Loop may be returned to automatic control, 0)"};
+  struct Case {
+    std::uint8_t code;
+    std::deque<std::int32_t> selections;
+    Lines afterRejection;
+  };
+  const std::vector<Case> cases = {
+      {4, {0, 1, 3}, kChoose + Lines{"ProcessAbort()"}},
+      {7, {0, 1}, {"Locals", "Delay(2, Aborting method due to last error, 0)", "ProcessAbort()"}},
+  };
+  for (const auto& c : cases) {
+    MethodRun r;
+    r.l.FillArrays();
+    r.s().selections = c.selections;
+    r.s().replies = {{0, 0}, {c.code, 0}};
+    const auto code = std::to_string(c.code);
+    EXPECT_EQ(r.Execute("loop_test"),
+              (kLoopTestStart + kChoose + fixed4mA + kChoose +
+               Lines{"AssignFloat(meas_analog_value, 20)", "Send(40)", "DisplayResponseStatus(40, " + code + ")"} +
+               c.afterRejection + leaving))
+        << code;
+  }
+}
+
 TEST(MethodFrame, AnAbortRequestEndsTheBodyAfterItsAbortMethodsOnlyOutsideAnAbort) {
   const Lines warn = {"GetBuiltins(loop_test)", "Locals",
                       "Acknowledge(WARN-Loop should be removed from automatic control, 0)"};
