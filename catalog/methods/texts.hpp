@@ -1,6 +1,6 @@
-// The texts the method bodies show, each written once. The loop-test texts go
-// through GetDictionaryString into a 60-character buffer; the others are passed
-// as they stand.
+// The texts the method bodies show, each written once. The loop-test prompts go
+// through GetDictionaryString into a 60-character buffer; the other texts are
+// passed as they stand, and the host picks their language.
 #pragma once
 
 #include <string_view>
