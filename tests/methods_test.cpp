@@ -654,19 +654,38 @@ TEST(LeaveFixedCurrentMode, RepeatsUntilAccepted) {
   EXPECT_EQ(log, expected);
 }
 
+// Only an explicit "Try again" goes on: a host may answer a question the user
+// aborted with the first option, and the abort method must still end.
 TEST(LeaveFixedCurrentMode, AsAnAbortMethodAsksEveryThreeRejectionsWhetherToGoOn) {
-  MethodRun r;
-  r.l.FillArrays();
-  r.s().replies = std::deque<Script::Reply>(6, {5, 0});
-  r.s().selections = {0, 1};
-  r.s().abortAfter = "Send";  // an abort request does not end an abort method
-  const auto log = r.Execute("leave_fixed_current_mode", true);
   const Lines rejected = kLeavingPass + Lines{"DisplayResponseStatus(40, 5)"};
+  const Lines threeRejected = rejected + rejected + rejected;
   const Lines ask = {"Locals",
-                     "SelectFromList(Device still rejects leaving fixed current mode, 0, Try again;Give up|de|Erneut "
-                     "versuchen;Aufgeben)"};
-  EXPECT_EQ(log, (kLeaving + rejected + rejected + rejected + ask + rejected + rejected + rejected + ask +
-                  Lines{"Locals", "Acknowledge(NOTE-Loop may be returned to automatic control, 0)"}));
+                     "SelectFromList(Device still rejects leaving fixed current mode, 0, Give up;Try again|de|"
+                     "Aufgeben;Erneut versuchen)"};
+  const Lines note = {"Locals", "Acknowledge(NOTE-Loop may be returned to automatic control, 0)"};
+  struct Case {
+    std::string what;
+    std::string abortAfter;
+    std::deque<std::int32_t> selections;
+    Lines expected;
+  };
+  const std::vector<Case> cases = {
+      // an abort request does not end an abort method
+      {"try again, then give up", "Send", {1, 0}, kLeaving + threeRejected + ask + threeRejected + ask + note},
+      {"the question aborted, answered as the first option",
+       "SelectFromList",
+       {0},
+       kLeaving + threeRejected + ask + note},
+      {"no option chosen", "", {-1}, kLeaving + threeRejected + ask + note},
+  };
+  for (const auto& c : cases) {
+    MethodRun r;
+    r.l.FillArrays();
+    r.s().replies = std::deque<Script::Reply>(6, {5, 0});
+    r.s().selections = c.selections;
+    r.s().abortAfter = c.abortAfter;
+    EXPECT_EQ(r.Execute("leave_fixed_current_mode", true), c.expected) << c.what;
+  }
 }
 
 TEST(AccessCodeSetting, TheAccessCodeIsExactlyTwoDigitsFromTenAndNeverRepeated) {

@@ -35,7 +35,7 @@ inline constexpr std::string_view kNote =
 // runs as an abort method, where the user cannot abort it.
 inline constexpr std::string_view kStillRejected =
     "Device still rejects leaving fixed current mode|de|Gerät lehnt Ende Fest-Stromausgang weiter ab";
-inline constexpr std::string_view kTryAgainOrGiveUp = "Try again;Give up|de|Erneut versuchen;Aufgeben";
+inline constexpr std::string_view kGiveUpOrTryAgain = "Give up;Try again|de|Aufgeben;Erneut versuchen";
 
 // Access code, waiting, resets.
 inline constexpr std::string_view kEnterAccessCode = "Please enter device access code!|de|Bitte Zugangscode eingeben!";
