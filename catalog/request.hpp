@@ -14,7 +14,7 @@ struct Request {
   const Ptr<IDDKernel>& kernel;
   const Ptr<IDDHostComponentModel>& model;
   IHostObjects& objects;
-  ComponentSettings settings{kDefaultDeviceAccessCode};
+  ComponentSettings settings;
 
   IDDKernel& Kernel() const { return Need(kernel, "IDDDataModel", "the Kernel argument"); }
   IDDHostComponentModel& Model() const { return Need(model, "IDDDataModel", "the ComponentModel argument"); }

@@ -13,12 +13,6 @@ namespace {
 
 constexpr std::string_view kSource = "DeviceAccessCode registry value";
 
-std::wstring ClassKey() {
-  wchar_t guid[40] = {};
-  StringFromGUID2(kCLSID_DDDataModel, guid, 40);
-  return std::wstring(L"Software\\Classes\\CLSID\\") + guid;
-}
-
 // The value as text, or nothing when the hive has no such value.
 std::optional<std::string> ReadValue(HKEY hive, const std::wstring& key) {
   wchar_t text[16] = {};
@@ -36,10 +30,16 @@ std::optional<std::string> ReadValue(HKEY hive, const std::wstring& key) {
 
 }  // namespace
 
+std::wstring SettingsKey() {
+  wchar_t guid[40] = {};
+  StringFromGUID2(kCLSID_DDDataModel, guid, 40);
+  return std::wstring(L"Software\\Classes\\CLSID\\") + guid;
+}
+
 RegistrySettings ReadRegistrySettings() noexcept {
   RegistrySettings result;
   try {
-    const auto key = ClassKey();
+    const auto key = SettingsKey();
     for (HKEY hive : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}) {
       if (const auto text = ReadValue(hive, key)) {
         result.settings.deviceAccessCode = ParseDeviceAccessCode(*text, kSource);

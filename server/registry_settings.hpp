@@ -4,6 +4,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "host/error.hpp"
 #include "shell/settings.hpp"
@@ -18,6 +19,9 @@ struct RegistrySettings {
   // this rather than go on with another code.
   std::optional<Error> error;
 };
+
+// The DDDataModel class's key below either hive, where the settings are read.
+std::wstring SettingsKey();
 
 RegistrySettings ReadRegistrySettings() noexcept;
 

@@ -31,6 +31,10 @@ bool ValidOf(const Ptr<Object>& obj, std::string_view operation) {
 
 }  // namespace
 
+catalog::Request DDDataModel::RequestOf(const Kernel& kernel, const Model& componentModel) const {
+  return {kernel, componentModel, objects_, settings_};
+}
+
 #define DD_INIT(Operation)                                                                                            \
   void DDDataModel::Operation(const Model& componentModel, const RefList& commandList, const RefList& relationList) { \
     catalog::Operation(objects_, catalog::Lists{componentModel, commandList, relationList});                          \
@@ -47,7 +51,7 @@ DD_INIT(InitCollections)
 
 Ptr<IDDVariable> DDDataModel::ComputeVarAttrs(const Kernel& kernel, const Model& componentModel,
                                               const std::string& name, Ptr<IDDVariable>& obj) {
-  Dispatch(catalog::kVariableIndex, {kernel, componentModel, objects_}, "IDDDataModel.ComputeVarAttrs", name, obj,
+  Dispatch(catalog::kVariableIndex, RequestOf(kernel, componentModel), "IDDDataModel.ComputeVarAttrs", name, obj,
            catalog::variables::ComputeAttrs);
   return obj;
 }
@@ -61,21 +65,21 @@ Ptr<IDDVariable> DDDataModel::ComputeVarType(const Kernel& kernel, const Model& 
 bool DDDataModel::ComputeVarValidity(const Kernel& kernel, const Model& componentModel, const std::string& name,
                                      Ptr<IDDVariable>& obj) {
   constexpr std::string_view kOperation = "IDDDataModel.ComputeVarValidity";
-  Dispatch(catalog::kVariableIndex, {kernel, componentModel, objects_}, kOperation, name, obj,
+  Dispatch(catalog::kVariableIndex, RequestOf(kernel, componentModel), kOperation, name, obj,
            catalog::variables::ComputeValidity);
   return ValidOf(obj, kOperation);
 }
 
 Ptr<IDDHartCommand> DDDataModel::ComputeCmdAttrs(const Kernel& kernel, const Model& componentModel,
                                                  const std::string& name, Ptr<IDDHartCommand>& obj) {
-  Dispatch(catalog::kCommandIndex, {kernel, componentModel, objects_}, "IDDDataModel.ComputeCmdAttrs", name, obj,
+  Dispatch(catalog::kCommandIndex, RequestOf(kernel, componentModel), "IDDDataModel.ComputeCmdAttrs", name, obj,
            catalog::commands::ComputeAttrs);
   return obj;
 }
 
 Ptr<IDDMenu> DDDataModel::ComputeMenuAttrs(const Kernel& kernel, const Model& componentModel, const std::string& name,
                                            Ptr<IDDMenu>& obj) {
-  Dispatch(catalog::kMenuIndex, {kernel, componentModel, objects_}, "IDDDataModel.ComputeMenuAttrs", name, obj,
+  Dispatch(catalog::kMenuIndex, RequestOf(kernel, componentModel), "IDDDataModel.ComputeMenuAttrs", name, obj,
            catalog::menus::ComputeAttrs);
   return obj;
 }
@@ -88,7 +92,7 @@ Ptr<HostObject> DDDataModel::ComputeEditDisplayAttrs(const Kernel&, const Model&
 
 Ptr<IDDMethod> DDDataModel::ComputeMethodAttrs(const Kernel& kernel, const Model& componentModel,
                                                const std::string& name, Ptr<IDDMethod>& obj) {
-  Dispatch(catalog::kMethodIndex, {kernel, componentModel, objects_}, "IDDDataModel.ComputeMethodAttrs", name, obj,
+  Dispatch(catalog::kMethodIndex, RequestOf(kernel, componentModel), "IDDDataModel.ComputeMethodAttrs", name, obj,
            catalog::methods::ComputeAttrs);
   return obj;
 }
@@ -96,26 +100,26 @@ Ptr<IDDMethod> DDDataModel::ComputeMethodAttrs(const Kernel& kernel, const Model
 bool DDDataModel::ComputeMethodValidity(const Kernel& kernel, const Model& componentModel, const std::string& name,
                                         Ptr<IDDMethod>& obj) {
   constexpr std::string_view kOperation = "IDDDataModel.ComputeMethodValidity";
-  Dispatch(catalog::kMethodIndex, {kernel, componentModel, objects_}, kOperation, name, obj,
+  Dispatch(catalog::kMethodIndex, RequestOf(kernel, componentModel), kOperation, name, obj,
            catalog::methods::ComputeValidity);
   return ValidOf(obj, kOperation);
 }
 
 void DDDataModel::ExecuteMethodBody(const Kernel& kernel, const Model& componentModel, const std::string& name,
                                     Ptr<HostObject>& obj, bool& inAbort) {
-  catalog::methods::Execute({kernel, componentModel, objects_, settings_}, name, obj, inAbort);
+  catalog::methods::Execute(RequestOf(kernel, componentModel), name, obj, inAbort);
 }
 
 Ptr<IDDRefreshRelation> DDDataModel::ComputeRefreshSpecifier(const Kernel& kernel, const Model& componentModel,
                                                              const std::string& name, Ptr<IDDRefreshRelation>& obj) {
-  Dispatch(catalog::kRefreshRelationIndex, {kernel, componentModel, objects_}, "IDDDataModel.ComputeRefreshSpecifier",
+  Dispatch(catalog::kRefreshRelationIndex, RequestOf(kernel, componentModel), "IDDDataModel.ComputeRefreshSpecifier",
            name, obj, catalog::relations::ComputeRefresh);
   return obj;
 }
 
 Ptr<IDDUnitRelation> DDDataModel::ComputeUnitSpecifier(const Kernel& kernel, const Model& componentModel,
                                                        const std::string& name, Ptr<IDDUnitRelation>& obj) {
-  Dispatch(catalog::kUnitRelationIndex, {kernel, componentModel, objects_}, "IDDDataModel.ComputeUnitSpecifier", name,
+  Dispatch(catalog::kUnitRelationIndex, RequestOf(kernel, componentModel), "IDDDataModel.ComputeUnitSpecifier", name,
            obj, catalog::relations::ComputeUnit);
   return obj;
 }
@@ -128,14 +132,14 @@ Ptr<HostObject> DDDataModel::ComputeWriteAsOneSpecifier(const Kernel&, const Mod
 
 Ptr<IDDItemArray> DDDataModel::ComputeArrayAttrs(const Kernel& kernel, const Model& componentModel,
                                                  const std::string& name, Ptr<IDDItemArray>& obj) {
-  Dispatch(catalog::kItemArrayIndex, {kernel, componentModel, objects_}, "IDDDataModel.ComputeArrayAttrs", name, obj,
+  Dispatch(catalog::kItemArrayIndex, RequestOf(kernel, componentModel), "IDDDataModel.ComputeArrayAttrs", name, obj,
            catalog::arrays::ComputeArray);
   return obj;
 }
 
 Ptr<IDDHartCollection> DDDataModel::ComputeCollectionAttrs(const Kernel& kernel, const Model& componentModel,
                                                            const std::string& name, Ptr<IDDHartCollection>& obj) {
-  Dispatch(catalog::kCollectionIndex, {kernel, componentModel, objects_}, "IDDDataModel.ComputeCollectionAttrs", name,
+  Dispatch(catalog::kCollectionIndex, RequestOf(kernel, componentModel), "IDDDataModel.ComputeCollectionAttrs", name,
            obj, catalog::arrays::ComputeCollection);
   return obj;
 }

@@ -10,6 +10,9 @@
 #include "shell/settings.hpp"
 
 namespace dd {
+namespace catalog {
+struct Request;
+}
 
 class DDDataModel {
  public:
@@ -60,6 +63,9 @@ class DDDataModel {
   Ptr<IKeyedCollection> GetCompilerAttrs();
 
  private:
+  // What every item procedure gets, the settings included.
+  catalog::Request RequestOf(const Kernel& kernel, const Model& componentModel) const;
+
   IHostObjects& objects_;
   ComponentSettings settings_;
 };

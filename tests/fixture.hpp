@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "catalog/request.hpp"
 #include "refhost/host.hpp"
 #include "refhost/render_json.hpp"
 #include "shell/dd_data_model.hpp"
@@ -39,6 +40,9 @@ struct Loaded {
     (model.*operation)(host.Kernel(), host.Model(), name, object);
     return refhost::RenderObject(*host.FindItem(name));
   }
+
+  // What the item procedures get from the component, with the default settings.
+  dd::catalog::Request Request() { return {host.Kernel(), host.Model(), host, {dd::kDefaultDeviceAccessCode}}; }
 
   // What a host does before it asks for items that resolve through arrays.
   void FillArrays() { host.FillArraysAndCollections(model); }

@@ -465,6 +465,42 @@ TEST(LoopTest, AnyOtherRejectionShowsTheErrorAndAborts) {
              kReturnToNormal));
 }
 
+// Once a current is fixed, a rejection is handled by the check after the switch
+// of abort methods: too high or too low is shown and the user chooses again; any
+// other code shows the error and aborts, and the abort leaves fixed current mode.
+TEST(LoopTest, ARejectionAfterAFixedCurrentEndsByLeavingFixedCurrentMode) {
+  const Lines fixed4mA = {"AssignFloat(meas_analog_value, 4)",
+                          "Send(40)",
+                          "RemoveAbortMethod(return_to_normal)",
+                          "AddAbortMethod(leave_fixed_current_mode)",
+                          "GetVarId(meas_analog_value)",
+                          "Locals",
+                          "Acknowledge(Fld dev output is fixed at %0 mA, [7])"};
+  const Lines leaving =
+      kLeaving + kLeavingPass + Lines{"Locals", "Acknowledge(NOTE-Loop may be returned to automatic control, 0)"};
+  struct Case {
+    std::uint8_t code;
+    std::deque<std::int32_t> selections;
+    Lines afterRejection;
+  };
+  const std::vector<Case> cases = {
+      {4, {0, 1, 3}, kChoose + Lines{"ProcessAbort()"}},
+      {7, {0, 1}, {"Locals", "Delay(2, Aborting method due to last error, 0)", "ProcessAbort()"}},
+  };
+  for (const auto& c : cases) {
+    MethodRun r;
+    r.l.FillArrays();
+    r.s().selections = c.selections;
+    r.s().replies = {{0, 0}, {c.code, 0}};
+    const auto code = std::to_string(c.code);
+    EXPECT_EQ(r.Execute("loop_test"),
+              (kLoopTestStart + kChoose + fixed4mA + kChoose +
+               Lines{"AssignFloat(meas_analog_value, 20)", "Send(40)", "DisplayResponseStatus(40, " + code + ")"} +
+               c.afterRejection + leaving))
+        << code;
+  }
+}
+
 TEST(MethodFrame, AnAbortRequestEndsTheBodyAfterItsAbortMethodsOnlyOutsideAnAbort) {
   const Lines warn = {"GetBuiltins(loop_test)", "Locals",
                       "Acknowledge(WARN-Loop should be removed from automatic control, 0)"};
@@ -618,19 +654,38 @@ TEST(LeaveFixedCurrentMode, RepeatsUntilAccepted) {
   EXPECT_EQ(log, expected);
 }
 
+// Only an explicit "Try again" goes on: a host may answer a question the user
+// aborted with the first option, and the abort method must still end.
 TEST(LeaveFixedCurrentMode, AsAnAbortMethodAsksEveryThreeRejectionsWhetherToGoOn) {
-  MethodRun r;
-  r.l.FillArrays();
-  r.s().replies = std::deque<Script::Reply>(6, {5, 0});
-  r.s().selections = {0, 1};
-  r.s().abortAfter = "Send";  // an abort request does not end an abort method
-  const auto log = r.Execute("leave_fixed_current_mode", true);
   const Lines rejected = kLeavingPass + Lines{"DisplayResponseStatus(40, 5)"};
+  const Lines threeRejected = rejected + rejected + rejected;
   const Lines ask = {"Locals",
-                     "SelectFromList(Device still rejects leaving fixed current mode, 0, Try again;Give up|de|Erneut "
-                     "versuchen;Aufgeben)"};
-  EXPECT_EQ(log, (kLeaving + rejected + rejected + rejected + ask + rejected + rejected + rejected + ask +
-                  Lines{"Locals", "Acknowledge(NOTE-Loop may be returned to automatic control, 0)"}));
+                     "SelectFromList(Device still rejects leaving fixed current mode, 0, Give up;Try again|de|"
+                     "Aufgeben;Erneut versuchen)"};
+  const Lines note = {"Locals", "Acknowledge(NOTE-Loop may be returned to automatic control, 0)"};
+  struct Case {
+    std::string what;
+    std::string abortAfter;
+    std::deque<std::int32_t> selections;
+    Lines expected;
+  };
+  const std::vector<Case> cases = {
+      // an abort request does not end an abort method
+      {"try again, then give up", "Send", {1, 0}, kLeaving + threeRejected + ask + threeRejected + ask + note},
+      {"the question aborted, answered as the first option",
+       "SelectFromList",
+       {0},
+       kLeaving + threeRejected + ask + note},
+      {"no option chosen", "", {-1}, kLeaving + threeRejected + ask + note},
+  };
+  for (const auto& c : cases) {
+    MethodRun r;
+    r.l.FillArrays();
+    r.s().replies = std::deque<Script::Reply>(6, {5, 0});
+    r.s().selections = c.selections;
+    r.s().abortAfter = c.abortAfter;
+    EXPECT_EQ(r.Execute("leave_fixed_current_mode", true), c.expected) << c.what;
+  }
 }
 
 TEST(AccessCodeSetting, TheAccessCodeIsExactlyTwoDigitsFromTenAndNeverRepeated) {

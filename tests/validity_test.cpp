@@ -155,7 +155,7 @@ TEST(Validity, AValueThatCannotBeComparedIsAnErrorWithValidTrue) {
 TEST(Validity, AVariableTheKernelCannotFindIsAnError) {
   Loaded l;
   auto variable = l.Obj<dd::IDDVariable>("manu_mode");
-  const v::Values values({l.host.Kernel(), l.host.Model(), l.host});
+  const v::Values values(l.Request());
   constexpr auto kUnknown = v::V{"no_such_variable"} == 1;
   const auto error = ddtest::ExpectError(dd::hresult::kPointer, [&] { v::WriteValidity(kUnknown, values, *variable); });
   EXPECT_NE(error.Message().find("no_such_variable"), std::string::npos);

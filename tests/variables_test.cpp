@@ -285,9 +285,8 @@ TEST(VariableAttributes, AnUnregisteredTableEndsTheRequestWithAnError) {
                                 .type = v::Copied("no_such_table", kValues, 1)};
   Loaded l;
   auto variable = l.Obj<dd::IDDVariable>("write_protect");
-  const auto error = ddtest::ExpectError(dd::hresult::kPointer, [&] {
-    v::FillVariable(kRow, nullptr, {l.host.Kernel(), l.host.Model(), l.host}, *variable);
-  });
+  const auto error =
+      ddtest::ExpectError(dd::hresult::kPointer, [&] { v::FillVariable(kRow, nullptr, l.Request(), *variable); });
   EXPECT_NE(error.Message().find("no_such_table"), std::string::npos);
   EXPECT_EQ(Rendered(l, "write_protect").at("Label"), "Write protect");
 }
@@ -319,7 +318,7 @@ constexpr v::VariableRow kRuledEnum{
 
 Json Fill(Loaded& l, const v::VariableRow& row, const char* name) {
   auto variable = l.Obj<dd::IDDVariable>(name);
-  v::FillVariable(row, nullptr, {l.host.Kernel(), l.host.Model(), l.host}, *variable);
+  v::FillVariable(row, nullptr, l.Request(), *variable);
   auto object = Rendered(l, name);
   return object;
 }
@@ -359,7 +358,7 @@ TEST(VariableEngine, DisplaySettingFormat) {
     Loaded l;
     if (row.mode) l.host.SetValue("manu_mode", Variant::Long(*row.mode));
     if (row.setting) l.host.SetValue("manu_format_display", Variant::Long(*row.setting));
-    const dd::catalog::Request request{l.host.Kernel(), l.host.Model(), l.host};
+    const auto request = l.Request();
     EXPECT_EQ(v::DisplaySettingFormat(v::Values(request)), row.format)
         << row.mode.value_or(-1) << " " << row.setting.value_or(-1);
   }

@@ -11,12 +11,10 @@ constexpr std::array kWithAccessCode = {Local::status, Local::rc, Local::iCode};
 // The resets ask for the code before their status array is in scope.
 constexpr std::array kAccessCodeOnly = {Local::rc, Local::iCode};
 
-constexpr std::string_view kMainIndex = "variable_array_main_index";
 constexpr std::int32_t kModeMember = 2;
 constexpr std::int32_t kEnableCodeMember = 137;
 constexpr std::int32_t kResetMember = 152;
 constexpr std::int32_t kUnitNone = 251;
-constexpr std::int32_t kMainTransaction = 1;
 constexpr std::int32_t kNoDeviceAnswered = -3;
 
 // Asks for the access code; a wrong or cancelled entry is told and ends the body.
@@ -32,9 +30,9 @@ constexpr std::int32_t kNoDeviceAnswered = -3;
 void WriteEnableCode(Frame& f, std::int32_t value) {
   auto& b = f.Builtins();
   b.AssignInt("manu_alarm_enable_code", value);
-  b.AssignLong(std::string(kMainIndex), kEnableCodeMember);
+  b.AssignLong(std::string(write_back::kMain), kEnableCodeMember);
   b.AssignLong("unit_none", kUnitNone);
-  (void)f.SendTrans(kWriteMemberCommand, kMainTransaction);
+  (void)f.SendTrans(kWriteMemberCommand, kMainArrayTransaction);
 }
 
 // Until the device answers command 0 again; the user ends the wait by aborting.
@@ -52,8 +50,8 @@ void ChangeMode(const Execution& run, std::int32_t mode) {
   b.AddAbortMethod("meth_access_device");
   f.Apply(handling::kCommTolerant);
   b.AssignInt("manu_mode", mode);
-  b.AssignLong(std::string(kMainIndex), kModeMember);
-  if (!f.SendTrans(kWriteMemberCommand, kMainTransaction)) return;
+  b.AssignLong(std::string(write_back::kMain), kModeMember);
+  if (!f.SendTrans(kWriteMemberCommand, kMainArrayTransaction)) return;
   if (!WaitForDevice(f)) return;
   // Its abort method asks for the access code again.
   (void)f.ProcessAbort();
@@ -71,9 +69,9 @@ void ResetDevice(const Execution& run, Reset reset) {
   b.AddAbortMethod("meth_abort_reset");
   f.Apply(handling::kCommTolerant);
   b.AssignInt("manu_reset_device", static_cast<std::int32_t>(reset));
-  b.AssignLong(std::string(kMainIndex), kResetMember);
+  b.AssignLong(std::string(write_back::kMain), kResetMember);
   if (reset == Reset::General) b.AssignInt("manu_mode", 0);
-  if (!f.SendTrans(kWriteMemberCommand, kMainTransaction)) return;
+  if (!f.SendTrans(kWriteMemberCommand, kMainArrayTransaction)) return;
   if (!WaitForDevice(f)) return;
   // Its abort method writes the access code again.
   (void)f.ProcessAbort();

@@ -22,6 +22,9 @@ bool Tolerated(std::int32_t code) { return code == 3 || code == 4; }
 // While an abort method, the user cannot abort it: after this many rejections
 // in a row they are asked whether to try again.
 constexpr int kRejectionsBeforeAsking = 3;
+// Only this answer goes on. A host may answer a question the user aborted or
+// cancelled with the first option or a negative one; either must end the loop.
+constexpr std::int32_t kTryAgain = 1;
 
 // Shows the code of a rejected command 40; other than too high or too low, it
 // shows the error for 2 seconds and aborts the method.
@@ -105,8 +108,8 @@ void LeaveFixedCurrentMode(const Execution& run) {
     if (f.InAbort() && ++rejections % kRejectionsBeforeAsking == 0) {
       std::int32_t answer = 0;
       f.FromDictionary(l.disp_string1, texts::kStillRejected);
-      if (!f.SelectFromList(l.disp_string1, Frame::NoIds(), texts::kTryAgainOrGiveUp, answer)) return;
-      gaveUp = answer != 0;
+      if (!f.SelectFromList(l.disp_string1, Frame::NoIds(), texts::kGiveUpOrTryAgain, answer)) return;
+      gaveUp = answer != kTryAgain;
     }
   } while (!gaveUp);
   f.FromDictionary(l.disp_string1, texts::kNote);

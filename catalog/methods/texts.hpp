@@ -1,6 +1,6 @@
-// The texts the method bodies show, each written once. The loop-test texts go
-// through GetDictionaryString into a 60-character buffer; the others are passed
-// as they stand.
+// The texts the method bodies show, each written once. The loop-test prompts go
+// through GetDictionaryString into a 60-character buffer; the other texts are
+// passed as they stand, and the host picks their language.
 #pragma once
 
 #include <string_view>
@@ -35,7 +35,7 @@ inline constexpr std::string_view kNote =
 // runs as an abort method, where the user cannot abort it.
 inline constexpr std::string_view kStillRejected =
     "Device still rejects leaving fixed current mode|de|Gerät lehnt Ende Fest-Stromausgang weiter ab";
-inline constexpr std::string_view kTryAgainOrGiveUp = "Try again;Give up|de|Erneut versuchen;Aufgeben";
+inline constexpr std::string_view kGiveUpOrTryAgain = "Give up;Try again|de|Aufgeben;Erneut versuchen";
 
 // Access code, waiting, resets.
 inline constexpr std::string_view kEnterAccessCode = "Please enter device access code!|de|Bitte Zugangscode eingeben!";

@@ -17,6 +17,9 @@ struct WriteBackRow {
 };
 
 inline constexpr std::int32_t kWriteMemberCommand = 145;
+// The transaction that writes variable_array_main[variable_array_main_index]
+// with its unit field; the access and reset methods write through it too.
+inline constexpr std::int32_t kMainArrayTransaction = 1;
 
 namespace write_back {
 inline constexpr std::string_view kMain = "variable_array_main_index";

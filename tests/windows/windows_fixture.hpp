@@ -42,9 +42,7 @@ ComPtr<I> Create(const CLSID& clsid) {
 // Sets (or, with none, removes) the device access code under the component's
 // class key in that hive; DDDataModel objects made afterwards read it.
 inline void SetAccessCodeValue(HKEY hive, const std::optional<std::wstring>& value) {
-  wchar_t guid[40] = {};
-  StringFromGUID2(dd::com::kCLSID_DDDataModel, guid, 40);
-  const std::wstring key = std::wstring(L"Software\\Classes\\CLSID\\") + guid;
+  const std::wstring key = dd::com::SettingsKey();
   if (!value) {
     RegDeleteKeyValueW(hive, key.c_str(), dd::com::kDeviceAccessCodeValue);
     return;
