@@ -53,19 +53,24 @@ class IKeyedCollection : public virtual HostObject {
   virtual std::int32_t get_Count() = 0;
 };
 
+// The status-handling builtins, in declaration order: Masked(M) takes a mask
+// and a handling code, Plain(M) a handling code. Every layer that forwards them
+// (port, COM proxy and face, reference host) expands this one list.
+#define DD_HANDLING_BUILTINS(Masked, Plain)                                                            \
+  Masked(SetCommStatusHandling) Masked(SetDeviceStatusHandling) Plain(SetResponseCodeHandling)         \
+      Plain(SetNoDeviceHandling) Masked(SetXmtrCommStatusHandling) Masked(SetXmtrDeviceStatusHandling) \
+          Plain(SetXmtrResponseCodeHandling) Plain(SetXmtrNoDeviceHandling)
+
 class IDDBuiltins : public virtual HostObject {
  public:
   virtual std::int32_t get_LastCommResult() = 0;
   virtual bool get_Aborted() = 0;
   virtual std::vector<Ptr<IDDItemRef>> get_AbortMethods() = 0;
-  virtual void SetCommStatusHandling(std::int32_t mask, std::int32_t handling) = 0;
-  virtual void SetDeviceStatusHandling(std::int32_t mask, std::int32_t handling) = 0;
-  virtual void SetResponseCodeHandling(std::int32_t handling) = 0;
-  virtual void SetNoDeviceHandling(std::int32_t handling) = 0;
-  virtual void SetXmtrCommStatusHandling(std::int32_t mask, std::int32_t handling) = 0;
-  virtual void SetXmtrDeviceStatusHandling(std::int32_t mask, std::int32_t handling) = 0;
-  virtual void SetXmtrResponseCodeHandling(std::int32_t handling) = 0;
-  virtual void SetXmtrNoDeviceHandling(std::int32_t handling) = 0;
+#define DD_MASKED(M) virtual void M(std::int32_t mask, std::int32_t handling) = 0;
+#define DD_PLAIN(M) virtual void M(std::int32_t handling) = 0;
+  DD_HANDLING_BUILTINS(DD_MASKED, DD_PLAIN)
+#undef DD_MASKED
+#undef DD_PLAIN
   virtual std::int32_t Acknowledge(const std::string& prompt, VariableIds ids) = 0;
   virtual bool AddAbortMethod(const std::string& methodName) = 0;
   virtual bool AssignFloat(const std::string& variableName, float value) = 0;

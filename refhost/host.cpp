@@ -1,5 +1,6 @@
 #include "refhost/host.hpp"
 
+#include "catalog/registration/init_operations.hpp"
 #include "host/item_kind.hpp"
 #include "refhost/array_objects.hpp"
 #include "refhost/command_objects.hpp"
@@ -66,14 +67,9 @@ void RefHost::InitAll(dd::DDDataModel& dataModel) {
   state_->describeCommand = [this, &dataModel](const std::string& name, Ptr<dd::IDDHartCommand>& obj) {
     dataModel.ComputeCmdAttrs(kernel_, model_, name, obj);
   };
-  dataModel.InitVariables(model_, commandList_, relationList_);
-  dataModel.InitCommands(model_, commandList_, relationList_);
-  dataModel.InitMenus(model_, commandList_, relationList_);
-  dataModel.InitEditDisplays(model_, commandList_, relationList_);
-  dataModel.InitMethods(model_, commandList_, relationList_);
-  dataModel.InitRelations(model_, commandList_, relationList_);
-  dataModel.InitArrays(model_, commandList_, relationList_);
-  dataModel.InitCollections(model_, commandList_, relationList_);
+#define DD_INIT(Operation) dataModel.Operation(model_, commandList_, relationList_);
+  DD_INIT_OPERATIONS(DD_INIT)
+#undef DD_INIT
 }
 
 namespace {

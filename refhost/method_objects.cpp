@@ -234,28 +234,29 @@ std::vector<Ptr<dd::IDDItemRef>> BuiltinsNode::get_AbortMethods() {
   return refs;
 }
 
-#define DD_HANDLING(Member, Property)                                   \
-  void BuiltinsNode::Member(std::int32_t mask, std::int32_t handling) { \
-    Enter(#Member, mask, handling);                                     \
-    Store(Property "Mask", Variant::Long(mask));                        \
-    Store(Property "Handling", Variant::Long(handling));                \
+// SetCommStatusHandling keeps its code as "CommStatusHandling" and its mask as "CommStatusMask".
+void BuiltinsNode::StoreHandling(std::string_view member, std::optional<std::int32_t> mask, std::int32_t handling) {
+  constexpr std::string_view kSet = "Set", kHandling = "Handling";
+  const auto property = member.substr(kSet.size());
+  if (mask) {
+    Store(std::string(property.substr(0, property.size() - kHandling.size())) + "Mask", Variant::Long(*mask));
   }
-DD_HANDLING(SetCommStatusHandling, "CommStatus")
-DD_HANDLING(SetDeviceStatusHandling, "DeviceStatus")
-DD_HANDLING(SetXmtrCommStatusHandling, "XmtrCommStatus")
-DD_HANDLING(SetXmtrDeviceStatusHandling, "XmtrDeviceStatus")
-#undef DD_HANDLING
+  Store(property, Variant::Long(handling));
+}
 
-#define DD_HANDLING(Member, Property)                    \
-  void BuiltinsNode::Member(std::int32_t handling) {     \
-    Enter(#Member, handling);                            \
-    Store(Property "Handling", Variant::Long(handling)); \
+#define DD_MASKED(M)                                               \
+  void BuiltinsNode::M(std::int32_t mask, std::int32_t handling) { \
+    Enter(#M, mask, handling);                                     \
+    StoreHandling(#M, mask, handling);                             \
   }
-DD_HANDLING(SetResponseCodeHandling, "ResponseCode")
-DD_HANDLING(SetNoDeviceHandling, "NoDevice")
-DD_HANDLING(SetXmtrResponseCodeHandling, "XmtrResponseCode")
-DD_HANDLING(SetXmtrNoDeviceHandling, "XmtrNoDevice")
-#undef DD_HANDLING
+#define DD_PLAIN(M)                             \
+  void BuiltinsNode::M(std::int32_t handling) { \
+    Enter(#M, handling);                        \
+    StoreHandling(#M, std::nullopt, handling);  \
+  }
+DD_HANDLING_BUILTINS(DD_MASKED, DD_PLAIN)
+#undef DD_MASKED
+#undef DD_PLAIN
 
 // What the body set; a condition it never set a handling for returns to it (0).
 std::int32_t BuiltinsNode::Handling(std::string_view property) const {

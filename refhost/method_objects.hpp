@@ -92,14 +92,11 @@ class BuiltinsNode : public Node, public dd::IDDBuiltins, public dd::IDDBuiltins
   std::int32_t get_LastCommResult() override;
   bool get_Aborted() override;
   std::vector<Ptr<dd::IDDItemRef>> get_AbortMethods() override;
-  void SetCommStatusHandling(std::int32_t mask, std::int32_t handling) override;
-  void SetDeviceStatusHandling(std::int32_t mask, std::int32_t handling) override;
-  void SetResponseCodeHandling(std::int32_t handling) override;
-  void SetNoDeviceHandling(std::int32_t handling) override;
-  void SetXmtrCommStatusHandling(std::int32_t mask, std::int32_t handling) override;
-  void SetXmtrDeviceStatusHandling(std::int32_t mask, std::int32_t handling) override;
-  void SetXmtrResponseCodeHandling(std::int32_t handling) override;
-  void SetXmtrNoDeviceHandling(std::int32_t handling) override;
+#define DD_MASKED(M) void M(std::int32_t mask, std::int32_t handling) override;
+#define DD_PLAIN(M) void M(std::int32_t handling) override;
+  DD_HANDLING_BUILTINS(DD_MASKED, DD_PLAIN)
+#undef DD_MASKED
+#undef DD_PLAIN
   std::int32_t Acknowledge(const std::string& prompt, dd::VariableIds ids) override;
   bool AddAbortMethod(const std::string& methodName) override;
   bool AssignFloat(const std::string& variableName, float value) override;
@@ -132,6 +129,7 @@ class BuiltinsNode : public Node, public dd::IDDBuiltins, public dd::IDDBuiltins
     bool cancellable = true;
     std::int32_t options = 0;  // 0: not a list
   };
+  void StoreHandling(std::string_view member, std::optional<std::int32_t> mask, std::int32_t handling);
   std::optional<dd::Variant> NumberAnswer(const std::string& prompt, const Entry& entry, std::string_view caller);
   // The value, or why the answer does not fit the entry.
   static std::pair<std::optional<dd::Variant>, std::string> Parse(const std::string& answer, const Entry& entry);

@@ -43,14 +43,7 @@ class DataModel final : public Dual<::IDDDataModel>, public Counted<DataModel> {
       override {                                                                                                \
     return Boundary("DDDataModel." #Op, [&] { model_.Op(In(model), In(commands), In(relations)); });            \
   }
-  DD_INIT(InitVariables)
-  DD_INIT(InitCommands)
-  DD_INIT(InitMenus)
-  DD_INIT(InitEditDisplays)
-  DD_INIT(InitMethods)
-  DD_INIT(InitRelations)
-  DD_INIT(InitArrays)
-  DD_INIT(InitCollections)
+  DD_INIT_OPERATIONS(DD_INIT)
 #undef DD_INIT
 
 #define DD_COMPUTE_AS(Op, C, R)                                                                                     \

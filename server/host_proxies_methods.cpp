@@ -116,14 +116,7 @@ class IDDBuiltinsProxy final : public dd::IDDBuiltins, public dd::IDDBuiltinsExt
   void M(std::int32_t mask, std::int32_t handling) override { Call(&::IDDBuiltins::M, #M, Arg(mask), Arg(handling)); }
 #define DD_HANDLING1(M) \
   void M(std::int32_t handling) override { Call(&::IDDBuiltins::M, #M, Arg(handling)); }
-  DD_HANDLING2(SetCommStatusHandling)
-  DD_HANDLING2(SetDeviceStatusHandling)
-  DD_HANDLING1(SetResponseCodeHandling)
-  DD_HANDLING1(SetNoDeviceHandling)
-  DD_HANDLING2(SetXmtrCommStatusHandling)
-  DD_HANDLING2(SetXmtrDeviceStatusHandling)
-  DD_HANDLING1(SetXmtrResponseCodeHandling)
-  DD_HANDLING1(SetXmtrNoDeviceHandling)
+  DD_HANDLING_BUILTINS(DD_HANDLING2, DD_HANDLING1)
 #undef DD_HANDLING1
 #undef DD_HANDLING2
   std::int32_t Acknowledge(const std::string& prompt, VariableIds ids) override {

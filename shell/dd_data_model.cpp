@@ -39,14 +39,7 @@ catalog::Request DDDataModel::RequestOf(const Kernel& kernel, const Model& compo
   void DDDataModel::Operation(const Model& componentModel, const RefList& commandList, const RefList& relationList) { \
     catalog::Operation(objects_, catalog::Lists{componentModel, commandList, relationList});                          \
   }
-DD_INIT(InitVariables)
-DD_INIT(InitCommands)
-DD_INIT(InitMenus)
-DD_INIT(InitEditDisplays)
-DD_INIT(InitMethods)
-DD_INIT(InitRelations)
-DD_INIT(InitArrays)
-DD_INIT(InitCollections)
+DD_INIT_OPERATIONS(DD_INIT)
 #undef DD_INIT
 
 Ptr<IDDVariable> DDDataModel::ComputeVarAttrs(const Kernel& kernel, const Model& componentModel,

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "catalog/registration/init_operations.hpp"
 #include "host/host_objects.hpp"
 #include "shell/settings.hpp"
 
@@ -23,14 +24,10 @@ class DDDataModel {
   using Kernel = Ptr<IDDKernel>;
   using RefList = Ptr<IDDRefList>;
 
-  void InitVariables(const Model& componentModel, const RefList& commandList, const RefList& relationList);
-  void InitCommands(const Model& componentModel, const RefList& commandList, const RefList& relationList);
-  void InitMenus(const Model& componentModel, const RefList& commandList, const RefList& relationList);
-  void InitEditDisplays(const Model& componentModel, const RefList& commandList, const RefList& relationList);
-  void InitMethods(const Model& componentModel, const RefList& commandList, const RefList& relationList);
-  void InitRelations(const Model& componentModel, const RefList& commandList, const RefList& relationList);
-  void InitArrays(const Model& componentModel, const RefList& commandList, const RefList& relationList);
-  void InitCollections(const Model& componentModel, const RefList& commandList, const RefList& relationList);
+#define DD_DECLARE(Operation) \
+  void Operation(const Model& componentModel, const RefList& commandList, const RefList& relationList);
+  DD_INIT_OPERATIONS(DD_DECLARE)
+#undef DD_DECLARE
 
   Ptr<IDDVariable> ComputeVarAttrs(const Kernel& kernel, const Model& componentModel, const std::string& name,
                                    Ptr<IDDVariable>& obj);

@@ -65,16 +65,13 @@ class FakeBuiltinsCore : public dd::IDDBuiltins {
     for (const auto& name : abortList_) refs.push_back(dd::NewRef(objects_, name, dd::ItemKind::Method));
     return refs;
   }
-  void SetCommStatusHandling(std::int32_t m, std::int32_t h) override { Two("SetCommStatusHandling", m, h); }
-  void SetDeviceStatusHandling(std::int32_t m, std::int32_t h) override { Two("SetDeviceStatusHandling", m, h); }
-  void SetResponseCodeHandling(std::int32_t h) override { One("SetResponseCodeHandling", h); }
-  void SetNoDeviceHandling(std::int32_t h) override { One("SetNoDeviceHandling", h); }
-  void SetXmtrCommStatusHandling(std::int32_t m, std::int32_t h) override { Two("SetXmtrCommStatusHandling", m, h); }
-  void SetXmtrDeviceStatusHandling(std::int32_t m, std::int32_t h) override {
-    Two("SetXmtrDeviceStatusHandling", m, h);
-  }
-  void SetXmtrResponseCodeHandling(std::int32_t h) override { One("SetXmtrResponseCodeHandling", h); }
-  void SetXmtrNoDeviceHandling(std::int32_t h) override { One("SetXmtrNoDeviceHandling", h); }
+#define DD_MASKED(M) \
+  void M(std::int32_t m, std::int32_t h) override { Two(#M, m, h); }
+#define DD_PLAIN(M) \
+  void M(std::int32_t h) override { One(#M, h); }
+  DD_HANDLING_BUILTINS(DD_MASKED, DD_PLAIN)
+#undef DD_MASKED
+#undef DD_PLAIN
   std::int32_t Acknowledge(const std::string& prompt, dd::VariableIds ids) override {
     Log("Acknowledge", prompt + ", " + Ids(ids));
     return 0;

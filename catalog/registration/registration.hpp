@@ -1,6 +1,7 @@
 // The initialisation operations: every item registered by name and kind.
 #pragma once
 
+#include "catalog/registration/init_operations.hpp"
 #include "host/host_objects.hpp"
 
 namespace dd::catalog {
@@ -11,13 +12,8 @@ struct Lists {
   const Ptr<IDDRefList>& relationList;
 };
 
-void InitVariables(IHostObjects& objects, const Lists& lists);
-void InitCommands(IHostObjects& objects, const Lists& lists);
-void InitMenus(IHostObjects& objects, const Lists& lists);
-void InitEditDisplays(IHostObjects& objects, const Lists& lists);
-void InitMethods(IHostObjects& objects, const Lists& lists);
-void InitRelations(IHostObjects& objects, const Lists& lists);
-void InitArrays(IHostObjects& objects, const Lists& lists);
-void InitCollections(IHostObjects& objects, const Lists& lists);
+#define DD_DECLARE(Operation) void Operation(IHostObjects& objects, const Lists& lists);
+DD_INIT_OPERATIONS(DD_DECLARE)
+#undef DD_DECLARE
 
 }  // namespace dd::catalog

@@ -108,14 +108,7 @@ HRESULT STDMETHODCALLTYPE get_AbortMethods(SAFEARRAY** out) override {
   HRESULT STDMETHODCALLTYPE M(LONG handling) override { \
     return Do([&] { port().M(handling); });             \
   }
-DD_HANDLING2(SetCommStatusHandling)
-DD_HANDLING2(SetDeviceStatusHandling)
-DD_HANDLING1(SetResponseCodeHandling)
-DD_HANDLING1(SetNoDeviceHandling)
-DD_HANDLING2(SetXmtrCommStatusHandling)
-DD_HANDLING2(SetXmtrDeviceStatusHandling)
-DD_HANDLING1(SetXmtrResponseCodeHandling)
-DD_HANDLING1(SetXmtrNoDeviceHandling)
+DD_HANDLING_BUILTINS(DD_HANDLING2, DD_HANDLING1)
 #undef DD_HANDLING1
 #undef DD_HANDLING2
 HRESULT STDMETHODCALLTYPE Acknowledge(BSTR prompt, VARIANT* ids, LONG* out) override {

@@ -1,5 +1,6 @@
 #include "tests/windows/com_session.hpp"
 
+#include "catalog/registration/init_operations.hpp"
 #include "host/arrays.hpp"
 #include "host/item_kind.hpp"
 #include "host/variables.hpp"
@@ -69,9 +70,9 @@ HRESULT ComSession::InitAll() {
   auto* m = componentModel.get();
   auto* c = commandList.get();
   auto* r = relationList.get();
-  for (auto op : {&::IDDDataModel::InitVariables, &::IDDDataModel::InitCommands, &::IDDDataModel::InitMenus,
-                  &::IDDDataModel::InitEditDisplays, &::IDDDataModel::InitMethods, &::IDDDataModel::InitRelations,
-                  &::IDDDataModel::InitArrays, &::IDDDataModel::InitCollections}) {
+#define DD_INIT(Operation) &::IDDDataModel::Operation,
+  for (auto op : {DD_INIT_OPERATIONS(DD_INIT)}) {
+#undef DD_INIT
     if (const HRESULT hr = (model.get()->*op)(m, c, r); FAILED(hr)) return hr;
   }
   return S_OK;
