@@ -32,10 +32,8 @@ inline constexpr std::string_view kMustEvaluateToVariableInBody = "reference mus
 inline constexpr std::string_view kMustEvaluateToMenuTarget =
     "reference must evaluate to variables, menus, edit displays, or methods ";
 
-// "file:LLLL,CCC: text", the line right-aligned in four characters, the column in three.
-std::string DiagnosticMessage(const SourcePosition& at, std::string_view text);
-
-// Sends the message to the component model's diagnostics; the caller goes on.
+// Sends "file:LLLL,CCC: text" (the line right-aligned in four characters, the
+// column in three) to the component model's diagnostics; the caller goes on.
 void Report(const Request& request, const SourcePosition& at, std::string_view text);
 
 }  // namespace dd::catalog

@@ -28,7 +28,7 @@ Ptr<IDDItemRef> ResolveDynamicMember(const Request& request, std::int16_t elemen
   if (!found) {
     Report(request, at, kEvaluatesToNothing);
   } else {
-    target = request.Kernel().GetCollectionMember(found->get_AsCollection(), Variant::String(std::string(member)));
+    target = request.Kernel().GetCollectionMember(found->get_AsCollection(), Variant::StaticString(member));
   }
   if (!found || !target) {
     Report(request, at, kEvaluatesToNothing);

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "host/fwd.hpp"
 
@@ -10,7 +11,7 @@ namespace dd {
 
 class IDDItemArray : public virtual HostObject {
  public:
-  virtual void put_Help(const std::string& text) = 0;
+  virtual void put_Help(std::string_view text) = 0;
   virtual Ptr<IDDArrayElementList> get_Elements() = 0;
   virtual void putref_Elements(const Ptr<IDDArrayElementList>& list) = 0;
   virtual void putref_Ref(const Ptr<IDDItemRef>& ref) = 0;
@@ -30,13 +31,13 @@ class IDDArrayElement : public virtual HostObject {
   virtual std::int16_t get_Index() = 0;
   virtual void put_Index(std::int16_t index) = 0;
   virtual void putref_Ref(const Ptr<IDDItemRef>& ref) = 0;
-  virtual void put_Description(const std::string& text) = 0;
-  virtual void put_Help(const std::string& text) = 0;
+  virtual void put_Description(std::string_view text) = 0;
+  virtual void put_Help(std::string_view text) = 0;
 };
 
 class IDDHartCollection : public virtual HostObject {
  public:
-  virtual void put_Label(const std::string& text) = 0;
+  virtual void put_Label(std::string_view text) = 0;
   virtual Ptr<IDDHartCollectionMemberList> get_Members() = 0;
   virtual void putref_Members(const Ptr<IDDHartCollectionMemberList>& list) = 0;
   virtual void putref_Ref(const Ptr<IDDItemRef>& ref) = 0;
@@ -50,10 +51,10 @@ class IDDHartCollectionMemberList : public virtual HostObject {
 
 class IDDHartCollectionMember : public virtual HostObject {
  public:
-  virtual void put_Name(const std::string& name) = 0;
+  virtual void put_Name(std::string_view name) = 0;
   virtual void putref_Ref(const Ptr<IDDItemRef>& ref) = 0;
-  virtual void put_Description(const std::string& text) = 0;
-  virtual void put_Help(const std::string& text) = 0;
+  virtual void put_Description(std::string_view text) = 0;
+  virtual void put_Help(std::string_view text) = 0;
 };
 
 }  // namespace dd

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "host/fwd.hpp"
 #include "host/variant.hpp"
@@ -70,8 +71,8 @@ class IDDResponseCodeList : public virtual HostObject {
 class IDDResponseCode : public virtual HostObject {
  public:
   virtual void put_Code(std::int32_t code) = 0;
-  virtual void put_Description(const std::string& text) = 0;
-  virtual void put_Help(const std::string& text) = 0;
+  virtual void put_Description(std::string_view text) = 0;
+  virtual void put_Help(std::string_view text) = 0;
   virtual void put_Type(std::int32_t type) = 0;
 };
 

@@ -13,7 +13,7 @@ static_assert(
 
 Ptr<IDDItemRef> NewRef(IHostObjects& objects, std::string_view name, ItemKind kind) {
   auto ref = New<IDDItemRef>(objects);
-  ref->Define(std::string(name), Code(kind));
+  ref->Define(name, Code(kind));
   return ref;
 }
 

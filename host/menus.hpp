@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "host/fwd.hpp"
 
@@ -14,7 +15,7 @@ class IDDMenu : public virtual HostObject {
  public:
   virtual Ptr<IDDMenuItemList> get_Items() = 0;
   virtual void putref_Items(const Ptr<IDDMenuItemList>& list) = 0;
-  virtual void put_Label(const std::string& text) = 0;
+  virtual void put_Label(std::string_view text) = 0;
   virtual void putref_Ref(const Ptr<IDDItemRef>& ref) = 0;
   virtual Ptr<IDDItem> get_AsItem() = 0;
 };

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/fwd.hpp"
@@ -15,8 +16,8 @@ namespace dd {
 class IDDMethod : public virtual HostObject {
  public:
   virtual Ptr<IDDMethodClassFlags> get_ClassFlags() = 0;
-  virtual void put_Label(const std::string& text) = 0;
-  virtual void put_Help(const std::string& text) = 0;
+  virtual void put_Label(std::string_view text) = 0;
+  virtual void put_Help(std::string_view text) = 0;
   virtual bool get_Valid() = 0;
   virtual void putref_Ref(const Ptr<IDDItemRef>& ref) = 0;
   virtual Ptr<IDDItem> get_AsItem() = 0;
@@ -38,7 +39,7 @@ class IDDLocalCharArray : public virtual HostObject {
  public:
   virtual void put_Size(std::int32_t size) = 0;
   virtual std::string get_Text() = 0;
-  virtual void put_Text(const std::string& text) = 0;
+  virtual void put_Text(std::string_view text) = 0;
   virtual std::uint8_t get_Item(std::int32_t index) = 0;
 };
 
@@ -47,9 +48,9 @@ class IDDLocalCharArray : public virtual HostObject {
 // reference, so that the host can read and write them while a builtin runs.
 class IKeyedCollection : public virtual HostObject {
  public:
-  virtual void Add(const std::string& key, const Variant& value) = 0;
-  virtual void AddLongRef(const std::string& key, std::int32_t& local) = 0;
-  virtual void AddLongArrayRef(const std::string& key, std::span<std::int32_t> local) = 0;
+  virtual void Add(std::string_view key, const Variant& value) = 0;
+  virtual void AddLongRef(std::string_view key, std::int32_t& local) = 0;
+  virtual void AddLongArrayRef(std::string_view key, std::span<std::int32_t> local) = 0;
   virtual std::int32_t get_Count() = 0;
 };
 
@@ -71,24 +72,24 @@ class IDDBuiltins : public virtual HostObject {
   DD_HANDLING_BUILTINS(DD_MASKED, DD_PLAIN)
 #undef DD_MASKED
 #undef DD_PLAIN
-  virtual std::int32_t Acknowledge(const std::string& prompt, VariableIds ids) = 0;
-  virtual bool AddAbortMethod(const std::string& methodName) = 0;
-  virtual bool AssignFloat(const std::string& variableName, float value) = 0;
-  virtual bool AssignInt(const std::string& variableName, std::int32_t value) = 0;
-  virtual void Delay(std::int32_t seconds, const std::string& prompt, VariableIds ids) = 0;
+  virtual std::int32_t Acknowledge(std::string_view prompt, VariableIds ids) = 0;
+  virtual bool AddAbortMethod(std::string_view methodName) = 0;
+  virtual bool AssignFloat(std::string_view variableName, float value) = 0;
+  virtual bool AssignInt(std::string_view variableName, std::int32_t value) = 0;
+  virtual void Delay(std::int32_t seconds, std::string_view prompt, VariableIds ids) = 0;
   virtual void DisplayResponseStatus(std::int32_t command, std::int32_t responseCode) = 0;
-  virtual std::int32_t GetDevVarValue(const std::string& prompt, VariableIds ids, const std::string& variableName) = 0;
-  virtual std::int32_t GetLocalVarValue(const std::string& prompt, VariableIds ids, std::int32_t& local) = 0;
-  virtual bool AssignLong(const std::string& variableName, std::int32_t value) = 0;
+  virtual std::int32_t GetDevVarValue(std::string_view prompt, VariableIds ids, std::string_view variableName) = 0;
+  virtual std::int32_t GetLocalVarValue(std::string_view prompt, VariableIds ids, std::int32_t& local) = 0;
+  virtual bool AssignLong(std::string_view variableName, std::int32_t value) = 0;
   virtual void ProcessAbort() = 0;
-  virtual bool RemoveAbortMethod(const std::string& methodName) = 0;
-  virtual std::int32_t SelectFromList(const std::string& prompt, VariableIds ids, const std::string& options) = 0;
+  virtual bool RemoveAbortMethod(std::string_view methodName) = 0;
+  virtual std::int32_t SelectFromList(std::string_view prompt, VariableIds ids, std::string_view options) = 0;
   virtual std::int32_t Send(std::int32_t command, const Ptr<IDDLocalCharArray>& status) = 0;
   virtual std::int32_t SendCommandTrans(std::int32_t command, std::int32_t transaction) = 0;
   virtual std::int32_t SendTrans(std::int32_t command, std::int32_t transaction,
                                  const Ptr<IDDLocalCharArray>& status) = 0;
-  virtual std::int16_t GetVarId(const std::string& variableName) = 0;
-  virtual std::string GetDictionaryString(const std::string& text) = 0;
+  virtual std::int16_t GetVarId(std::string_view variableName) = 0;
+  virtual std::string GetDictionaryString(std::string_view text) = 0;
   virtual void putref_Locals(const Ptr<IKeyedCollection>& locals) = 0;
 };
 

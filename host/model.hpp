@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "host/fwd.hpp"
 #include "host/variant.hpp"
@@ -15,7 +16,7 @@ namespace dd {
 
 class IDDItemRef : public virtual HostObject {
  public:
-  virtual void Define(const std::string& name, std::int32_t kind) = 0;
+  virtual void Define(std::string_view name, std::int32_t kind) = 0;
   virtual std::string get_Name() = 0;
   virtual std::int32_t get_Kind() = 0;
 };
@@ -46,7 +47,7 @@ class IDDRefList : public virtual HostObject {
 
 class IDDDiagnostics : public virtual HostObject {
  public:
-  virtual void ReportError(const std::string& message) = 0;
+  virtual void ReportError(std::string_view message) = 0;
 };
 
 class IDDHostComponentModel : public virtual HostObject {
@@ -54,7 +55,7 @@ class IDDHostComponentModel : public virtual HostObject {
   virtual Ptr<IDDItemList> get_Items() = 0;
   virtual Ptr<IDDDiagnostics> get_Diagnostics() = 0;
   // The builtins of one method execution; obj is the host's object for that run.
-  virtual Ptr<IDDBuiltins> GetBuiltins(const Ptr<HostObject>& obj, const std::string& methodName) = 0;
+  virtual Ptr<IDDBuiltins> GetBuiltins(const Ptr<HostObject>& obj, std::string_view methodName) = 0;
 };
 
 // The live model. The Get* look-ups answer Nothing for a reference that names no

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "host/fwd.hpp"
 #include "host/variant.hpp"
@@ -14,9 +15,9 @@ namespace dd {
 class IDDVariable : public virtual HostObject {
  public:
   virtual Ptr<IDDVariableClassFlags> get_ClassFlags() = 0;
-  virtual void put_ConstantUnit(const std::string& text) = 0;
-  virtual void put_Help(const std::string& text) = 0;
-  virtual void put_Label(const std::string& text) = 0;
+  virtual void put_ConstantUnit(std::string_view text) = 0;
+  virtual void put_Help(std::string_view text) = 0;
+  virtual void put_Label(std::string_view text) = 0;
   virtual void putref_PostEditActions(const Ptr<IDDRefList>& actions) = 0;
   virtual Ptr<IDDVariableType> get_TypeInfo() = 0;
   virtual void putref_TypeInfo(const Ptr<IDDVariableType>& type) = 0;
@@ -36,8 +37,8 @@ class IDDVariableType : public virtual HostObject {
   virtual void put_MinValue(std::int32_t index, const Variant& value) = 0;
   virtual void put_MaxValue(std::int32_t index, const Variant& value) = 0;
   virtual void put_ScalingFactor(const Variant& factor) = 0;
-  virtual void put_DisplayFormat(const std::string& format) = 0;
-  virtual void put_EditFormat(const std::string& format) = 0;
+  virtual void put_DisplayFormat(std::string_view format) = 0;
+  virtual void put_EditFormat(std::string_view format) = 0;
   virtual void put_MaxEnumValue(std::int32_t value) = 0;
   virtual void put_MaxBitValue(std::int32_t value) = 0;
   virtual Ptr<IDDEnumValue> EnumValue(std::int32_t value) = 0;
@@ -53,15 +54,15 @@ class IDDEnumValue : public virtual HostObject {
  public:
   virtual void put_Value(std::int32_t value) = 0;
   virtual std::string get_Description() = 0;
-  virtual void put_Description(const std::string& text) = 0;
-  virtual void put_Help(const std::string& text) = 0;
+  virtual void put_Description(std::string_view text) = 0;
+  virtual void put_Help(std::string_view text) = 0;
 };
 
 class IDDBitEnumValue : public virtual HostObject {
  public:
   virtual void put_Value(std::int32_t mask) = 0;
-  virtual void put_Description(const std::string& text) = 0;
-  virtual void put_Help(const std::string& text) = 0;
+  virtual void put_Description(std::string_view text) = 0;
+  virtual void put_Help(std::string_view text) = 0;
   virtual void putref_FunctionalClass(const Ptr<IDDVariableClassFlags>& flags) = 0;
   virtual Ptr<IDDBitEnumStatus> get_Status() = 0;
   virtual void putref_Status(const Ptr<IDDBitEnumStatus>& status) = 0;

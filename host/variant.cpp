@@ -62,7 +62,7 @@ std::string Variant::ToString() const {
     case VariantKind::Single: std::snprintf(text, sizeof text, "%.9g", static_cast<double>(AsSingle())); return text;
     case VariantKind::Double: std::snprintf(text, sizeof text, "%.17g", AsDouble()); return text;
     case VariantKind::Boolean: return AsBoolean() ? "True" : "False";
-    case VariantKind::String: return "\"" + AsString() + "\"";
+    case VariantKind::String: return "\"" + std::string(AsString()) + "\"";
     case VariantKind::Object: return AsObject() ? "<object>" : "Nothing";
   }
   return "?";

@@ -26,7 +26,12 @@ class Variant {
   static Variant Single(float v) { return Variant(Storage(std::in_place_index<4>, v)); }
   static Variant Double(double v) { return Variant(Storage(std::in_place_index<5>, v)); }
   static Variant Boolean(bool v) { return Variant(Storage(std::in_place_index<6>, v)); }
-  static Variant String(std::string v) { return Variant(Storage(std::in_place_index<7>, std::move(v))); }
+  static Variant String(std::string v) { return Variant(Storage(std::in_place_index<7>, Text(std::move(v)))); }
+  // A text of static storage duration (the catalog's constants), carried
+  // without a copy; to everyone else it is a String like any other.
+  static Variant StaticString(std::string_view constant) {
+    return Variant(Storage(std::in_place_index<7>, Text(constant)));
+  }
   static Variant Object(Ptr<HostObject> v) { return Variant(Storage(std::in_place_index<8>, std::move(v))); }
 
   VariantKind Kind() const { return static_cast<VariantKind>(value_.index()); }
@@ -39,7 +44,7 @@ class Variant {
   float AsSingle() const { return Get<4>(); }
   double AsDouble() const { return Get<5>(); }
   bool AsBoolean() const { return Get<6>(); }
-  const std::string& AsString() const { return Get<7>(); }
+  std::string_view AsString() const { return Get<7>().View(); }
   const Ptr<HostObject>& AsObject() const { return Get<8>(); }
 
   // The numeric value of a number, a Boolean (True is -1) or Empty (0); nothing
@@ -58,8 +63,21 @@ class Variant {
   std::string ToString() const;
 
  private:
-  using Storage = std::variant<std::monostate, std::uint8_t, std::int16_t, std::int32_t, float, double, bool,
-                               std::string, Ptr<HostObject>>;
+  // A string's characters: its own, or a borrowed constant.
+  class Text {
+   public:
+    explicit Text(std::string owned) : owned_(std::move(owned)) {}
+    explicit Text(std::string_view constant) : constant_(constant), borrowed_(true) {}
+    std::string_view View() const { return borrowed_ ? constant_ : std::string_view(owned_); }
+    friend bool operator==(const Text& a, const Text& b) { return a.View() == b.View(); }
+
+   private:
+    std::string owned_;
+    std::string_view constant_;
+    bool borrowed_ = false;
+  };
+  using Storage = std::variant<std::monostate, std::uint8_t, std::int16_t, std::int32_t, float, double, bool, Text,
+                               Ptr<HostObject>>;
   explicit Variant(Storage v) : value_(std::move(v)) {}
 
   template <std::size_t I>

@@ -33,15 +33,17 @@ void ArrayElementNode::put_Index(std::int16_t index) { Put("Index", Variant::Int
 
 void ArrayElementNode::putref_Ref(const Ptr<dd::IDDItemRef>& ref) { PutRef("Ref", ref); }
 
-void ArrayElementNode::put_Description(const std::string& text) { Put("Description", Variant::String(text)); }
+void ArrayElementNode::put_Description(std::string_view text) {
+  Put("Description", Variant::String(std::string(text)));
+}
 
-void ArrayElementNode::put_Help(const std::string& text) { Put("Help", Variant::String(text)); }
+void ArrayElementNode::put_Help(std::string_view text) { Put("Help", Variant::String(std::string(text))); }
 
 ItemArrayNode::ItemArrayNode(std::shared_ptr<State> s) : ItemNode(s, "IDDItemArray") {
   Preset("Elements", std::make_shared<ArrayElementListNode>(s));
 }
 
-void ItemArrayNode::put_Help(const std::string& text) { Put("Help", Variant::String(text)); }
+void ItemArrayNode::put_Help(std::string_view text) { Put("Help", Variant::String(std::string(text))); }
 
 Ptr<dd::IDDArrayElementList> ItemArrayNode::get_Elements() { return GetRef<dd::IDDArrayElementList>("Elements"); }
 
@@ -71,7 +73,7 @@ HartCollectionNode::HartCollectionNode(std::shared_ptr<State> s) : ItemNode(s, "
   Preset("Members", std::make_shared<HartCollectionMemberListNode>(s));
 }
 
-void HartCollectionNode::put_Label(const std::string& text) { Put("Label", Variant::String(text)); }
+void HartCollectionNode::put_Label(std::string_view text) { Put("Label", Variant::String(std::string(text))); }
 
 Ptr<dd::IDDHartCollectionMemberList> HartCollectionNode::get_Members() {
   return GetRef<dd::IDDHartCollectionMemberList>("Members");
@@ -99,12 +101,14 @@ void HartCollectionMemberListNode::Add(const Ptr<dd::IDDHartCollectionMember>& m
   Append(Own(member, "Add"));
 }
 
-void HartCollectionMemberNode::put_Name(const std::string& name) { Put("Name", Variant::String(name)); }
+void HartCollectionMemberNode::put_Name(std::string_view name) { Put("Name", Variant::String(std::string(name))); }
 
 void HartCollectionMemberNode::putref_Ref(const Ptr<dd::IDDItemRef>& ref) { PutRef("Ref", ref); }
 
-void HartCollectionMemberNode::put_Description(const std::string& text) { Put("Description", Variant::String(text)); }
+void HartCollectionMemberNode::put_Description(std::string_view text) {
+  Put("Description", Variant::String(std::string(text)));
+}
 
-void HartCollectionMemberNode::put_Help(const std::string& text) { Put("Help", Variant::String(text)); }
+void HartCollectionMemberNode::put_Help(std::string_view text) { Put("Help", Variant::String(std::string(text))); }
 
 }  // namespace refhost

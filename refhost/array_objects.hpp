@@ -20,14 +20,14 @@ class ArrayElementNode : public Node, public dd::IDDArrayElement {
   std::int16_t get_Index() override;
   void put_Index(std::int16_t index) override;
   void putref_Ref(const Ptr<dd::IDDItemRef>& ref) override;
-  void put_Description(const std::string& text) override;
-  void put_Help(const std::string& text) override;
+  void put_Description(std::string_view text) override;
+  void put_Help(std::string_view text) override;
 };
 
 class ItemArrayNode : public ItemNode, public dd::IDDItemArray {
  public:
   explicit ItemArrayNode(std::shared_ptr<State> s);
-  void put_Help(const std::string& text) override;
+  void put_Help(std::string_view text) override;
   Ptr<dd::IDDArrayElementList> get_Elements() override;
   void putref_Elements(const Ptr<dd::IDDArrayElementList>& list) override;
   void putref_Ref(const Ptr<dd::IDDItemRef>& ref) override;
@@ -47,16 +47,16 @@ class HartCollectionMemberListNode : public ListNode, public dd::IDDHartCollecti
 class HartCollectionMemberNode : public Node, public dd::IDDHartCollectionMember {
  public:
   explicit HartCollectionMemberNode(std::shared_ptr<State> s) : Node(std::move(s), "IDDHartCollectionMember") {}
-  void put_Name(const std::string& name) override;
+  void put_Name(std::string_view name) override;
   void putref_Ref(const Ptr<dd::IDDItemRef>& ref) override;
-  void put_Description(const std::string& text) override;
-  void put_Help(const std::string& text) override;
+  void put_Description(std::string_view text) override;
+  void put_Help(std::string_view text) override;
 };
 
 class HartCollectionNode : public ItemNode, public dd::IDDHartCollection {
  public:
   explicit HartCollectionNode(std::shared_ptr<State> s);
-  void put_Label(const std::string& text) override;
+  void put_Label(std::string_view text) override;
   Ptr<dd::IDDHartCollectionMemberList> get_Members() override;
   void putref_Members(const Ptr<dd::IDDHartCollectionMemberList>& list) override;
   void putref_Ref(const Ptr<dd::IDDItemRef>& ref) override;

@@ -123,7 +123,8 @@ CommandDescription DescribeCommand(const std::shared_ptr<State>& state, std::int
   }
   for (const auto& code : NodesOf(*command, "ResponseCodes")) {
     const auto* text = code->Find("Description");
-    out.codes.push_back({LongOf(*code, "Code"), LongOf(*code, "Type"), text ? text->value.AsString() : ""});
+    out.codes.push_back(
+        {LongOf(*code, "Code"), LongOf(*code, "Type"), text ? std::string(text->value.AsString()) : std::string()});
   }
   return out;
 }

@@ -66,9 +66,11 @@ void ResponseCodeListNode::Add(const Ptr<dd::IDDResponseCode>& code) {
 
 void ResponseCodeNode::put_Code(std::int32_t code) { Put("Code", Variant::Long(code)); }
 
-void ResponseCodeNode::put_Description(const std::string& text) { Put("Description", Variant::String(text)); }
+void ResponseCodeNode::put_Description(std::string_view text) {
+  Put("Description", Variant::String(std::string(text)));
+}
 
-void ResponseCodeNode::put_Help(const std::string& text) { Put("Help", Variant::String(text)); }
+void ResponseCodeNode::put_Help(std::string_view text) { Put("Help", Variant::String(std::string(text))); }
 
 void ResponseCodeNode::put_Type(std::int32_t type) { Put("Type", Variant::Long(type)); }
 

@@ -61,8 +61,8 @@ class ResponseCodeNode : public Node, public dd::IDDResponseCode {
  public:
   explicit ResponseCodeNode(std::shared_ptr<State> s) : Node(std::move(s), "IDDResponseCode") {}
   void put_Code(std::int32_t code) override;
-  void put_Description(const std::string& text) override;
-  void put_Help(const std::string& text) override;
+  void put_Description(std::string_view text) override;
+  void put_Help(std::string_view text) override;
   void put_Type(std::int32_t type) override;
 };
 

@@ -6,7 +6,7 @@ Ptr<dd::IDDMenuItemList> MenuNode::get_Items() { return GetRef<dd::IDDMenuItemLi
 
 void MenuNode::putref_Items(const Ptr<dd::IDDMenuItemList>& list) { PutRef("Items", list); }
 
-void MenuNode::put_Label(const std::string& text) { Put("Label", Variant::String(text)); }
+void MenuNode::put_Label(std::string_view text) { Put("Label", Variant::String(std::string(text))); }
 
 void MenuNode::putref_Ref(const Ptr<dd::IDDItemRef>& ref) { SetRef(ref); }
 

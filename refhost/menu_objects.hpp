@@ -11,7 +11,7 @@ class MenuNode : public ItemNode, public dd::IDDMenu {
   explicit MenuNode(std::shared_ptr<State> s) : ItemNode(std::move(s), "IDDMenu") {}
   Ptr<dd::IDDMenuItemList> get_Items() override;
   void putref_Items(const Ptr<dd::IDDMenuItemList>& list) override;
-  void put_Label(const std::string& text) override;
+  void put_Label(std::string_view text) override;
   void putref_Ref(const Ptr<dd::IDDItemRef>& ref) override;
   Ptr<dd::IDDItem> get_AsItem() override;
 };

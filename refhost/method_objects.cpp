@@ -31,9 +31,9 @@ MethodNode::MethodNode(std::shared_ptr<State> s) : ItemNode(s, "IDDMethod") {
 
 Ptr<dd::IDDMethodClassFlags> MethodNode::get_ClassFlags() { return GetRef<dd::IDDMethodClassFlags>("ClassFlags"); }
 
-void MethodNode::put_Label(const std::string& text) { Put("Label", Variant::String(text)); }
+void MethodNode::put_Label(std::string_view text) { Put("Label", Variant::String(std::string(text))); }
 
-void MethodNode::put_Help(const std::string& text) { Put("Help", Variant::String(text)); }
+void MethodNode::put_Help(std::string_view text) { Put("Help", Variant::String(std::string(text))); }
 
 bool MethodNode::get_Valid() {
   Enter("get_Valid");
@@ -64,7 +64,8 @@ std::string LocalCharArrayNode::get_Text() {
 }
 
 // Text longer than the array is cut at its size, as a fixed buffer would.
-void LocalCharArrayNode::put_Text(const std::string& text) {
+void LocalCharArrayNode::put_Text(std::string_view textView) {
+  const std::string text(textView);
   Enter("put_Text");
   const auto kept = text.substr(0, bytes_.size());
   std::fill(bytes_.begin(), bytes_.end(), '\0');
@@ -103,17 +104,20 @@ void KeyedCollectionNode::Append(Entry entry, std::string_view member) {
   entries_.push_back(std::move(entry));
 }
 
-void KeyedCollectionNode::Add(const std::string& key, const Variant& value) {
+void KeyedCollectionNode::Add(std::string_view keyView, const Variant& value) {
+  const std::string key(keyView);
   Enter("Add", key);
   Append(Entry{key, value, nullptr, {}}, "Add");
 }
 
-void KeyedCollectionNode::AddLongRef(const std::string& key, std::int32_t& local) {
+void KeyedCollectionNode::AddLongRef(std::string_view keyView, std::int32_t& local) {
+  const std::string key(keyView);
   Enter("AddLongRef", key);
   Append(Entry{key, Variant(), &local, {}}, "AddLongRef");
 }
 
-void KeyedCollectionNode::AddLongArrayRef(const std::string& key, std::span<std::int32_t> local) {
+void KeyedCollectionNode::AddLongArrayRef(std::string_view keyView, std::span<std::int32_t> local) {
+  const std::string key(keyView);
   Enter("AddLongArrayRef", key);
   Append(Entry{key, Variant(), nullptr, local}, "AddLongArrayRef");
 }
@@ -264,7 +268,8 @@ std::int32_t BuiltinsNode::Handling(std::string_view property) const {
   return slot ? slot->value.AsLong() : 0;
 }
 
-std::int32_t BuiltinsNode::Acknowledge(const std::string& prompt, dd::VariableIds ids) {
+std::int32_t BuiltinsNode::Acknowledge(std::string_view promptView, dd::VariableIds ids) {
+  const std::string prompt(promptView);
   Enter("Acknowledge");
   const auto shown = Shown(prompt, ids);
   Say(shown);
@@ -273,7 +278,8 @@ std::int32_t BuiltinsNode::Acknowledge(const std::string& prompt, dd::VariableId
   return 0;
 }
 
-bool BuiltinsNode::AddAbortMethod(const std::string& methodName) {
+bool BuiltinsNode::AddAbortMethod(std::string_view methodNameView) {
+  const std::string methodName(methodNameView);
   Enter("AddAbortMethod", methodName);
   const auto items = HostState().items.lock();
   if (!items || !items->Find(methodName, dd::Code(dd::ItemKind::Method))) {
@@ -294,22 +300,26 @@ bool BuiltinsNode::Assign(const char* member, const std::string& variableName, V
   return true;
 }
 
-bool BuiltinsNode::AssignFloat(const std::string& variableName, float value) {
+bool BuiltinsNode::AssignFloat(std::string_view variableNameView, float value) {
+  const std::string variableName(variableNameView);
   Enter("AssignFloat", variableName);
   return Assign("AssignFloat", variableName, Variant::Single(value));
 }
 
-bool BuiltinsNode::AssignInt(const std::string& variableName, std::int32_t value) {
+bool BuiltinsNode::AssignInt(std::string_view variableNameView, std::int32_t value) {
+  const std::string variableName(variableNameView);
   Enter("AssignInt", variableName);
   return Assign("AssignInt", variableName, Variant::Long(value));
 }
 
-bool BuiltinsNode::AssignLong(const std::string& variableName, std::int32_t value) {
+bool BuiltinsNode::AssignLong(std::string_view variableNameView, std::int32_t value) {
+  const std::string variableName(variableNameView);
   Enter("AssignLong", variableName);
   return Assign("AssignLong", variableName, Variant::Long(value));
 }
 
-void BuiltinsNode::Delay(std::int32_t seconds, const std::string& prompt, dd::VariableIds ids) {
+void BuiltinsNode::Delay(std::int32_t seconds, std::string_view promptView, dd::VariableIds ids) {
+  const std::string prompt(promptView);
   Enter("Delay", seconds);
   if (seconds < 0) {
     throw dd::Error(dd::hresult::kInvalidArg, "IDDBuiltins.Delay",
@@ -329,8 +339,10 @@ void BuiltinsNode::DisplayResponseStatus(std::int32_t command, std::int32_t resp
   Say(description.ResponseText(responseCode, HostState().language));
 }
 
-std::int32_t BuiltinsNode::GetDevVarValue(const std::string& prompt, dd::VariableIds ids,
-                                          const std::string& variableName) {
+std::int32_t BuiltinsNode::GetDevVarValue(std::string_view promptView, dd::VariableIds ids,
+                                          std::string_view variableNameView) {
+  const std::string prompt(promptView);
+  const std::string variableName(variableNameView);
   Enter("GetDevVarValue", variableName);
   if (!IsVariable(variableName)) {
     Say("GetDevVarValue: no variable named \"" + variableName + "\"; nothing asked");
@@ -347,7 +359,8 @@ std::int32_t BuiltinsNode::GetDevVarValue(const std::string& prompt, dd::Variabl
 
 // The host cannot tell which local holds a secret (the access code is entered
 // here), so it never shows what was typed into a local.
-std::int32_t BuiltinsNode::GetLocalVarValue(const std::string& prompt, dd::VariableIds ids, std::int32_t& local) {
+std::int32_t BuiltinsNode::GetLocalVarValue(std::string_view promptView, dd::VariableIds ids, std::int32_t& local) {
+  const std::string prompt(promptView);
   Enter("GetLocalVarValue");
   const auto shown = Shown(prompt, ids);
   Say(shown);
@@ -362,7 +375,8 @@ void BuiltinsNode::ProcessAbort() {
   aborted_ = true;
 }
 
-bool BuiltinsNode::RemoveAbortMethod(const std::string& methodName) {
+bool BuiltinsNode::RemoveAbortMethod(std::string_view methodNameView) {
+  const std::string methodName(methodNameView);
   Enter("RemoveAbortMethod", methodName);
   const auto it = std::find(abortMethods_.begin(), abortMethods_.end(), methodName);
   if (it == abortMethods_.end()) return false;
@@ -370,7 +384,10 @@ bool BuiltinsNode::RemoveAbortMethod(const std::string& methodName) {
   return true;
 }
 
-std::int32_t BuiltinsNode::SelectFromList(const std::string& prompt, dd::VariableIds ids, const std::string& options) {
+std::int32_t BuiltinsNode::SelectFromList(std::string_view promptView, dd::VariableIds ids,
+                                          std::string_view optionsView) {
+  const std::string prompt(promptView);
+  const std::string options(optionsView);
   Enter("SelectFromList");
   const auto shown = Shown(prompt, ids);
   const auto choices = PickLanguage(options, HostState().language);
@@ -462,7 +479,8 @@ std::int32_t BuiltinsNode::SendTrans(std::int32_t command, std::int32_t transact
   return Exchange(command, transaction, &StatusArray(status, kCaller), kCaller);
 }
 
-std::int16_t BuiltinsNode::GetVarId(const std::string& variableName) {
+std::int16_t BuiltinsNode::GetVarId(std::string_view variableNameView) {
+  const std::string variableName(variableNameView);
   Enter("GetVarId", variableName);
   const auto it = std::find(variableIds_.begin(), variableIds_.end(), variableName);
   if (it != variableIds_.end()) return static_cast<std::int16_t>(it - variableIds_.begin());
@@ -470,7 +488,8 @@ std::int16_t BuiltinsNode::GetVarId(const std::string& variableName) {
   return static_cast<std::int16_t>(variableIds_.size() - 1);
 }
 
-std::string BuiltinsNode::GetDictionaryString(const std::string& text) {
+std::string BuiltinsNode::GetDictionaryString(std::string_view textView) {
+  const std::string text(textView);
   Enter("GetDictionaryString");
   return PickLanguage(text, HostState().language);
 }

@@ -16,8 +16,8 @@ class MethodNode : public ItemNode, public dd::IDDMethod {
  public:
   explicit MethodNode(std::shared_ptr<State> s);
   Ptr<dd::IDDMethodClassFlags> get_ClassFlags() override;
-  void put_Label(const std::string& text) override;
-  void put_Help(const std::string& text) override;
+  void put_Label(std::string_view text) override;
+  void put_Help(std::string_view text) override;
   bool get_Valid() override;
   void putref_Ref(const Ptr<dd::IDDItemRef>& ref) override;
   Ptr<dd::IDDItem> get_AsItem() override;
@@ -35,7 +35,7 @@ class LocalCharArrayNode : public Node, public dd::IDDLocalCharArray {
   explicit LocalCharArrayNode(std::shared_ptr<State> s) : Node(std::move(s), "IDDLocalCharArray") {}
   void put_Size(std::int32_t size) override;
   std::string get_Text() override;
-  void put_Text(const std::string& text) override;
+  void put_Text(std::string_view text) override;
   std::uint8_t get_Item(std::int32_t index) override;
 
   // The host fills status arrays after an exchange.
@@ -50,9 +50,9 @@ class LocalCharArrayNode : public Node, public dd::IDDLocalCharArray {
 class KeyedCollectionNode : public Node, public dd::IKeyedCollection {
  public:
   explicit KeyedCollectionNode(std::shared_ptr<State> s) : Node(std::move(s), "IKeyedCollection") {}
-  void Add(const std::string& key, const Variant& value) override;
-  void AddLongRef(const std::string& key, std::int32_t& local) override;
-  void AddLongArrayRef(const std::string& key, std::span<std::int32_t> local) override;
+  void Add(std::string_view key, const Variant& value) override;
+  void AddLongRef(std::string_view key, std::int32_t& local) override;
+  void AddLongArrayRef(std::string_view key, std::span<std::int32_t> local) override;
   std::int32_t get_Count() override;
 
   // What the host reads and writes through the references while a builtin runs.
@@ -97,24 +97,24 @@ class BuiltinsNode : public Node, public dd::IDDBuiltins, public dd::IDDBuiltins
   DD_HANDLING_BUILTINS(DD_MASKED, DD_PLAIN)
 #undef DD_MASKED
 #undef DD_PLAIN
-  std::int32_t Acknowledge(const std::string& prompt, dd::VariableIds ids) override;
-  bool AddAbortMethod(const std::string& methodName) override;
-  bool AssignFloat(const std::string& variableName, float value) override;
-  bool AssignInt(const std::string& variableName, std::int32_t value) override;
-  void Delay(std::int32_t seconds, const std::string& prompt, dd::VariableIds ids) override;
+  std::int32_t Acknowledge(std::string_view prompt, dd::VariableIds ids) override;
+  bool AddAbortMethod(std::string_view methodName) override;
+  bool AssignFloat(std::string_view variableName, float value) override;
+  bool AssignInt(std::string_view variableName, std::int32_t value) override;
+  void Delay(std::int32_t seconds, std::string_view prompt, dd::VariableIds ids) override;
   void DisplayResponseStatus(std::int32_t command, std::int32_t responseCode) override;
-  std::int32_t GetDevVarValue(const std::string& prompt, dd::VariableIds ids, const std::string& variableName) override;
-  std::int32_t GetLocalVarValue(const std::string& prompt, dd::VariableIds ids, std::int32_t& local) override;
-  bool AssignLong(const std::string& variableName, std::int32_t value) override;
+  std::int32_t GetDevVarValue(std::string_view prompt, dd::VariableIds ids, std::string_view variableName) override;
+  std::int32_t GetLocalVarValue(std::string_view prompt, dd::VariableIds ids, std::int32_t& local) override;
+  bool AssignLong(std::string_view variableName, std::int32_t value) override;
   void ProcessAbort() override;
-  bool RemoveAbortMethod(const std::string& methodName) override;
-  std::int32_t SelectFromList(const std::string& prompt, dd::VariableIds ids, const std::string& options) override;
+  bool RemoveAbortMethod(std::string_view methodName) override;
+  std::int32_t SelectFromList(std::string_view prompt, dd::VariableIds ids, std::string_view options) override;
   std::int32_t Send(std::int32_t command, const Ptr<dd::IDDLocalCharArray>& status) override;
   std::int32_t SendCommandTrans(std::int32_t command, std::int32_t transaction) override;
   std::int32_t SendTrans(std::int32_t command, std::int32_t transaction,
                          const Ptr<dd::IDDLocalCharArray>& status) override;
-  std::int16_t GetVarId(const std::string& variableName) override;
-  std::string GetDictionaryString(const std::string& text) override;
+  std::int16_t GetVarId(std::string_view variableName) override;
+  std::string GetDictionaryString(std::string_view text) override;
   void putref_Locals(const Ptr<dd::IKeyedCollection>& locals) override;
 
  private:

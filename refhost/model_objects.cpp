@@ -23,7 +23,8 @@ Ptr<ItemRefNode> DefinedRef(const Ptr<dd::IDDItemRef>& ref, const std::string& w
 
 // ---- IDDItemRef
 
-void ItemRefNode::Define(const std::string& name, std::int32_t kind) {
+void ItemRefNode::Define(std::string_view nameView, std::int32_t kind) {
+  const std::string name(nameView);
   Enter("Define", Quoted{name}, kind);
   if (!dd::IsItemKindCode(kind)) {
     Fail(dd::hresult::kInvalidArg, "IDDItemRef.Define", "item kind " + std::to_string(kind) + " does not exist");
@@ -53,7 +54,7 @@ std::int32_t ItemRefNode::get_Kind() {
 
 std::string ItemRefNode::Name() const {
   const Slot* slot = Find("Name");
-  return slot ? slot->value.AsString() : std::string();
+  return slot ? std::string(slot->value.AsString()) : std::string();
 }
 
 std::int32_t ItemRefNode::Kind() const {
@@ -140,7 +141,8 @@ void RefListNode::Add(const Ptr<dd::IDDItemRef>& ref, std::int32_t before, std::
 
 // ---- IDDDiagnostics
 
-void DiagnosticsNode::ReportError(const std::string& message) {
+void DiagnosticsNode::ReportError(std::string_view messageView) {
+  const std::string message(messageView);
   Enter("ReportError");
   HostState().diagnostics.push_back(message);
 }
@@ -164,7 +166,8 @@ Ptr<dd::IDDDiagnostics> ComponentModelNode::get_Diagnostics() {
   return diagnostics_;
 }
 
-Ptr<dd::IDDBuiltins> ComponentModelNode::GetBuiltins(const Ptr<dd::HostObject>&, const std::string& methodName) {
+Ptr<dd::IDDBuiltins> ComponentModelNode::GetBuiltins(const Ptr<dd::HostObject>&, std::string_view methodNameView) {
+  const std::string methodName(methodNameView);
   Enter("GetBuiltins", Quoted{methodName});
   return std::make_shared<BuiltinsNode>(SharedState(), methodName);
 }

@@ -14,7 +14,7 @@ namespace refhost {
 class ItemRefNode : public Node, public dd::IDDItemRef {
  public:
   explicit ItemRefNode(std::shared_ptr<State> s) : Node(std::move(s), "IDDItemRef") {}
-  void Define(const std::string& name, std::int32_t kind) override;
+  void Define(std::string_view name, std::int32_t kind) override;
   std::string get_Name() override;
   std::int32_t get_Kind() override;
 
@@ -79,7 +79,7 @@ class RefListNode : public ListNode, public dd::IDDRefList {
 class DiagnosticsNode : public Node, public dd::IDDDiagnostics {
  public:
   explicit DiagnosticsNode(std::shared_ptr<State> s) : Node(std::move(s), "IDDDiagnostics") {}
-  void ReportError(const std::string& message) override;
+  void ReportError(std::string_view message) override;
 };
 
 class ComponentModelNode : public Node, public dd::IDDHostComponentModel {
@@ -87,7 +87,7 @@ class ComponentModelNode : public Node, public dd::IDDHostComponentModel {
   explicit ComponentModelNode(std::shared_ptr<State> s);
   Ptr<dd::IDDItemList> get_Items() override;
   Ptr<dd::IDDDiagnostics> get_Diagnostics() override;
-  Ptr<dd::IDDBuiltins> GetBuiltins(const Ptr<dd::HostObject>& obj, const std::string& methodName) override;
+  Ptr<dd::IDDBuiltins> GetBuiltins(const Ptr<dd::HostObject>& obj, std::string_view methodName) override;
 
   Ptr<ItemListNode> ItemList() const { return items_; }
 

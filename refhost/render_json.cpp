@@ -33,7 +33,7 @@ Json RenderTyped(const dd::Variant& value) {
     case dd::VariantKind::Single: return Number(value.AsSingle());
     case dd::VariantKind::Double: return Number(value.AsDouble());
     case dd::VariantKind::Boolean: return value.AsBoolean();
-    case dd::VariantKind::String: return value.AsString();
+    case dd::VariantKind::String: return std::string(value.AsString());
     case dd::VariantKind::Object: return RenderObjectValue(value.AsObject());
   }
   return nullptr;
@@ -45,7 +45,7 @@ Json RenderSlot(const Node::Slot& slot) {
 
 Json RenderRef(const Node& ref) {
   Json out = Json::object();
-  if (const auto* name = ref.Find("Name")) out["Name"] = name->value.AsString();
+  if (const auto* name = ref.Find("Name")) out["Name"] = std::string(name->value.AsString());
   if (const auto* kind = ref.Find("Kind")) out["Kind"] = kind->value.AsLong();
   return out;
 }

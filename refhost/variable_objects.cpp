@@ -16,11 +16,11 @@ Ptr<dd::IDDVariableClassFlags> VariableNode::get_ClassFlags() {
   return GetRef<dd::IDDVariableClassFlags>("ClassFlags");
 }
 
-void VariableNode::put_ConstantUnit(const std::string& text) { Put("ConstantUnit", Variant::String(text)); }
+void VariableNode::put_ConstantUnit(std::string_view text) { Put("ConstantUnit", Variant::String(std::string(text))); }
 
-void VariableNode::put_Help(const std::string& text) { Put("Help", Variant::String(text)); }
+void VariableNode::put_Help(std::string_view text) { Put("Help", Variant::String(std::string(text))); }
 
-void VariableNode::put_Label(const std::string& text) { Put("Label", Variant::String(text)); }
+void VariableNode::put_Label(std::string_view text) { Put("Label", Variant::String(std::string(text))); }
 
 void VariableNode::putref_PostEditActions(const Ptr<dd::IDDRefList>& actions) { PutRef("PostEditActions", actions); }
 
@@ -82,9 +82,13 @@ void VariableTypeNode::put_MaxValue(std::int32_t index, const Variant& value) {
 
 void VariableTypeNode::put_ScalingFactor(const Variant& factor) { PutVariant("ScalingFactor", factor); }
 
-void VariableTypeNode::put_DisplayFormat(const std::string& format) { Put("DisplayFormat", Variant::String(format)); }
+void VariableTypeNode::put_DisplayFormat(std::string_view format) {
+  Put("DisplayFormat", Variant::String(std::string(format)));
+}
 
-void VariableTypeNode::put_EditFormat(const std::string& format) { Put("EditFormat", Variant::String(format)); }
+void VariableTypeNode::put_EditFormat(std::string_view format) {
+  Put("EditFormat", Variant::String(std::string(format)));
+}
 
 void VariableTypeNode::put_MaxEnumValue(std::int32_t value) { Put("MaxEnumValue", Variant::Long(value)); }
 
@@ -139,18 +143,20 @@ void EnumValueNode::put_Value(std::int32_t value) { Put("Value", Variant::Long(v
 std::string EnumValueNode::get_Description() {
   Enter("get_Description");
   const Slot* slot = Find("Description");
-  return slot ? slot->value.AsString() : std::string();
+  return slot ? std::string(slot->value.AsString()) : std::string();
 }
 
-void EnumValueNode::put_Description(const std::string& text) { Put("Description", Variant::String(text)); }
+void EnumValueNode::put_Description(std::string_view text) { Put("Description", Variant::String(std::string(text))); }
 
-void EnumValueNode::put_Help(const std::string& text) { Put("Help", Variant::String(text)); }
+void EnumValueNode::put_Help(std::string_view text) { Put("Help", Variant::String(std::string(text))); }
 
 void BitEnumValueNode::put_Value(std::int32_t mask) { Put("Value", Variant::Long(mask)); }
 
-void BitEnumValueNode::put_Description(const std::string& text) { Put("Description", Variant::String(text)); }
+void BitEnumValueNode::put_Description(std::string_view text) {
+  Put("Description", Variant::String(std::string(text)));
+}
 
-void BitEnumValueNode::put_Help(const std::string& text) { Put("Help", Variant::String(text)); }
+void BitEnumValueNode::put_Help(std::string_view text) { Put("Help", Variant::String(std::string(text))); }
 
 void BitEnumValueNode::putref_FunctionalClass(const Ptr<dd::IDDVariableClassFlags>& flags) {
   PutRef("FunctionalClass", flags);

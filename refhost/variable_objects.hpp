@@ -10,9 +10,9 @@ class VariableNode : public ItemNode, public dd::IDDVariable {
  public:
   explicit VariableNode(std::shared_ptr<State> s);
   Ptr<dd::IDDVariableClassFlags> get_ClassFlags() override;
-  void put_ConstantUnit(const std::string& text) override;
-  void put_Help(const std::string& text) override;
-  void put_Label(const std::string& text) override;
+  void put_ConstantUnit(std::string_view text) override;
+  void put_Help(std::string_view text) override;
+  void put_Label(std::string_view text) override;
   void putref_PostEditActions(const Ptr<dd::IDDRefList>& actions) override;
   Ptr<dd::IDDVariableType> get_TypeInfo() override;
   void putref_TypeInfo(const Ptr<dd::IDDVariableType>& type) override;
@@ -36,8 +36,8 @@ class VariableTypeNode : public Node, public dd::IDDVariableType {
   void put_MinValue(std::int32_t index, const Variant& value) override;
   void put_MaxValue(std::int32_t index, const Variant& value) override;
   void put_ScalingFactor(const Variant& factor) override;
-  void put_DisplayFormat(const std::string& format) override;
-  void put_EditFormat(const std::string& format) override;
+  void put_DisplayFormat(std::string_view format) override;
+  void put_EditFormat(std::string_view format) override;
   void put_MaxEnumValue(std::int32_t value) override;
   void put_MaxBitValue(std::int32_t value) override;
   Ptr<dd::IDDEnumValue> EnumValue(std::int32_t value) override;
@@ -61,16 +61,16 @@ class EnumValueNode : public Node, public dd::IDDEnumValue {
   explicit EnumValueNode(std::shared_ptr<State> s) : Node(std::move(s), "IDDEnumValue") {}
   void put_Value(std::int32_t value) override;
   std::string get_Description() override;
-  void put_Description(const std::string& text) override;
-  void put_Help(const std::string& text) override;
+  void put_Description(std::string_view text) override;
+  void put_Help(std::string_view text) override;
 };
 
 class BitEnumValueNode : public Node, public dd::IDDBitEnumValue {
  public:
   explicit BitEnumValueNode(std::shared_ptr<State> s) : Node(std::move(s), "IDDBitEnumValue") {}
   void put_Value(std::int32_t mask) override;
-  void put_Description(const std::string& text) override;
-  void put_Help(const std::string& text) override;
+  void put_Description(std::string_view text) override;
+  void put_Help(std::string_view text) override;
   void putref_FunctionalClass(const Ptr<dd::IDDVariableClassFlags>& flags) override;
   Ptr<dd::IDDBitEnumStatus> get_Status() override;
   void putref_Status(const Ptr<dd::IDDBitEnumStatus>& status) override;

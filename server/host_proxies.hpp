@@ -74,7 +74,7 @@ struct ComArg {
 inline long Arg(std::int32_t v) { return v; }
 inline short Arg(std::int16_t v) { return v; }
 inline VARIANT_BOOL ArgBool(bool v) { return v ? VARIANT_TRUE : VARIANT_FALSE; }
-inline Bstr Arg(const std::string& v) { return Bstr(v); }
+inline Bstr Arg(std::string_view v) { return Bstr(v); }
 template <class Port>
 ComArg<typename ComOf<Port>::type> Arg(const Ptr<Port>& v) {
   return {ToCom(v)};

@@ -73,13 +73,13 @@ std::uint8_t get_Item(std::int32_t index) override {
 DD_PROXY_END(IDDLocalCharArray)
 
 DD_PROXY_BEGIN(IKeyedCollection)
-void Add(const std::string& key, const Variant& value) override {
+void Add(std::string_view key, const Variant& value) override {
   Call(&::IKeyedCollection::Add, "Add", Arg(key), ArgVariant(value));
 }
-void AddLongRef(const std::string& key, std::int32_t& local) override {
+void AddLongRef(std::string_view key, std::int32_t& local) override {
   Call(&::IKeyedCollection::AddLongRef, "AddLongRef", Arg(key), reinterpret_cast<long*>(&local));
 }
-void AddLongArrayRef(const std::string& key, std::span<std::int32_t> local) override {
+void AddLongArrayRef(std::string_view key, std::span<std::int32_t> local) override {
   Call(&::IKeyedCollection::AddLongArrayRef, "AddLongArrayRef", Arg(key), static_cast<long>(local.size()),
        reinterpret_cast<long*>(local.data()));
 }
@@ -119,22 +119,22 @@ class IDDBuiltinsProxy final : public dd::IDDBuiltins, public dd::IDDBuiltinsExt
   DD_HANDLING_BUILTINS(DD_HANDLING2, DD_HANDLING1)
 #undef DD_HANDLING1
 #undef DD_HANDLING2
-  std::int32_t Acknowledge(const std::string& prompt, VariableIds ids) override {
+  std::int32_t Acknowledge(std::string_view prompt, VariableIds ids) override {
     Ids v(ids);
     const std::int32_t result = Result<long>(&::IDDBuiltins::Acknowledge, "Acknowledge", Arg(prompt), v.get());
     v.CopyBack();
     return result;
   }
-  bool AddAbortMethod(const std::string& methodName) override {
+  bool AddAbortMethod(std::string_view methodName) override {
     return Answer(&::IDDBuiltins::AddAbortMethod, "AddAbortMethod", Arg(methodName));
   }
-  bool AssignFloat(const std::string& variableName, float value) override {
+  bool AssignFloat(std::string_view variableName, float value) override {
     return Answer(&::IDDBuiltins::AssignFloat, "AssignFloat", Arg(variableName), value);
   }
-  bool AssignInt(const std::string& variableName, std::int32_t value) override {
+  bool AssignInt(std::string_view variableName, std::int32_t value) override {
     return Answer(&::IDDBuiltins::AssignInt, "AssignInt", Arg(variableName), Arg(value));
   }
-  void Delay(std::int32_t seconds, const std::string& prompt, VariableIds ids) override {
+  void Delay(std::int32_t seconds, std::string_view prompt, VariableIds ids) override {
     Ids v(ids);
     Call(&::IDDBuiltins::Delay, "Delay", Arg(seconds), Arg(prompt), v.get());
     v.CopyBack();
@@ -142,14 +142,14 @@ class IDDBuiltinsProxy final : public dd::IDDBuiltins, public dd::IDDBuiltinsExt
   void DisplayResponseStatus(std::int32_t command, std::int32_t responseCode) override {
     Call(&::IDDBuiltins::DisplayResponseStatus, "DisplayResponseStatus", Arg(command), Arg(responseCode));
   }
-  std::int32_t GetDevVarValue(const std::string& prompt, VariableIds ids, const std::string& variableName) override {
+  std::int32_t GetDevVarValue(std::string_view prompt, VariableIds ids, std::string_view variableName) override {
     Ids v(ids);
     const std::int32_t result =
         Result<long>(&::IDDBuiltins::GetDevVarValue, "GetDevVarValue", Arg(prompt), v.get(), Arg(variableName));
     v.CopyBack();
     return result;
   }
-  std::int32_t GetLocalVarValue(const std::string& prompt, VariableIds ids, std::int32_t& local) override {
+  std::int32_t GetLocalVarValue(std::string_view prompt, VariableIds ids, std::int32_t& local) override {
     Ids v(ids);
     long value = local;
     const std::int32_t result =
@@ -158,14 +158,14 @@ class IDDBuiltinsProxy final : public dd::IDDBuiltins, public dd::IDDBuiltinsExt
     local = value;
     return result;
   }
-  bool AssignLong(const std::string& variableName, std::int32_t value) override {
+  bool AssignLong(std::string_view variableName, std::int32_t value) override {
     return Answer(&::IDDBuiltins::AssignLong, "AssignLong", Arg(variableName), Arg(value));
   }
   void ProcessAbort() override { Call(&::IDDBuiltins::ProcessAbort, "ProcessAbort"); }
-  bool RemoveAbortMethod(const std::string& methodName) override {
+  bool RemoveAbortMethod(std::string_view methodName) override {
     return Answer(&::IDDBuiltins::RemoveAbortMethod, "RemoveAbortMethod", Arg(methodName));
   }
-  std::int32_t SelectFromList(const std::string& prompt, VariableIds ids, const std::string& options) override {
+  std::int32_t SelectFromList(std::string_view prompt, VariableIds ids, std::string_view options) override {
     Ids v(ids);
     const std::int32_t result =
         Result<long>(&::IDDBuiltins::SelectFromList, "SelectFromList", Arg(prompt), v.get(), Arg(options));
@@ -182,10 +182,10 @@ class IDDBuiltinsProxy final : public dd::IDDBuiltins, public dd::IDDBuiltinsExt
                          const Ptr<dd::IDDLocalCharArray>& status) override {
     return Result<long>(&::IDDBuiltins::SendTrans, "SendTrans", Arg(command), Arg(transaction), Arg(status));
   }
-  std::int16_t GetVarId(const std::string& variableName) override {
+  std::int16_t GetVarId(std::string_view variableName) override {
     return Result<short>(&::IDDBuiltins::GetVarId, "GetVarId", Arg(variableName));
   }
-  std::string GetDictionaryString(const std::string& text) override {
+  std::string GetDictionaryString(std::string_view text) override {
     return Take(Result<BSTR>(&::IDDBuiltins::GetDictionaryString, "GetDictionaryString", Arg(text)));
   }
   void putref_Locals(const Ptr<dd::IKeyedCollection>& locals) override {

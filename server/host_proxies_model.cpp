@@ -40,7 +40,7 @@ Variant Take(VARIANT& v) {
 }
 
 DD_PROXY_BEGIN(IDDItemRef)
-void Define(const std::string& name, std::int32_t kind) override {
+void Define(std::string_view name, std::int32_t kind) override {
   // Both by reference: whatever the host leaves in them is freed here.
   BSTR n = NewBstr(name);
   long k = kind;
@@ -72,7 +72,7 @@ DD_PROXY_ADD3(IDDItemRef)
 DD_PROXY_END(IDDRefList)
 
 DD_PROXY_BEGIN(IDDDiagnostics)
-void ReportError(const std::string& message) override {
+void ReportError(std::string_view message) override {
   Call(&::IDDDiagnostics::ReportError, "ReportError", Arg(message));
 }
 DD_PROXY_END(IDDDiagnostics)
@@ -80,7 +80,7 @@ DD_PROXY_END(IDDDiagnostics)
 DD_PROXY_BEGIN(IDDHostComponentModel)
 DD_PROXY_GET_OBJ(Items, IDDItemList)
 DD_PROXY_GET_OBJ(Diagnostics, IDDDiagnostics)
-Ptr<dd::IDDBuiltins> GetBuiltins(const Ptr<HostObject>& obj, const std::string& methodName) override {
+Ptr<dd::IDDBuiltins> GetBuiltins(const Ptr<HostObject>& obj, std::string_view methodName) override {
   IUnknown* o = UnknownOf(obj).detach();
   Bstr name(methodName);
   BSTR n = name.detach();

@@ -20,7 +20,7 @@
 
 // Each forwards to the COM member of the same name.
 #define DD_PROXY_PUT_TEXT(M) \
-  void put_##M(const std::string& v) override { Call(&Com::put_##M, #M, Arg(v)); }
+  void put_##M(std::string_view v) override { Call(&Com::put_##M, #M, Arg(v)); }
 #define DD_PROXY_PUT_LONG(M) \
   void put_##M(std::int32_t v) override { Call(&Com::put_##M, #M, Arg(v)); }
 #define DD_PROXY_PUT_SHORT(M) \

@@ -72,33 +72,41 @@ class FakeBuiltinsCore : public dd::IDDBuiltins {
   DD_HANDLING_BUILTINS(DD_MASKED, DD_PLAIN)
 #undef DD_MASKED
 #undef DD_PLAIN
-  std::int32_t Acknowledge(const std::string& prompt, dd::VariableIds ids) override {
+  std::int32_t Acknowledge(std::string_view promptView, dd::VariableIds ids) override {
+    const std::string prompt(promptView);
     Log("Acknowledge", prompt + ", " + Ids(ids));
     return 0;
   }
-  bool AddAbortMethod(const std::string& name) override {
+  bool AddAbortMethod(std::string_view nameView) override {
+    const std::string name(nameView);
     Log("AddAbortMethod", name);
     abortList_.push_back(name);
     return true;
   }
-  bool AssignFloat(const std::string& name, float value) override {
+  bool AssignFloat(std::string_view nameView, float value) override {
+    const std::string name(nameView);
     return Log("AssignFloat", name + ", " + std::to_string(static_cast<int>(value)));
   }
-  bool AssignInt(const std::string& name, std::int32_t value) override {
+  bool AssignInt(std::string_view nameView, std::int32_t value) override {
+    const std::string name(nameView);
     return Log("AssignInt", name + ", " + std::to_string(value));
   }
-  void Delay(std::int32_t seconds, const std::string& prompt, dd::VariableIds ids) override {
+  void Delay(std::int32_t seconds, std::string_view promptView, dd::VariableIds ids) override {
+    const std::string prompt(promptView);
     Log("Delay", std::to_string(seconds) + ", " + prompt + ", " + Ids(ids));
   }
   void DisplayResponseStatus(std::int32_t command, std::int32_t code) override {
     Log("DisplayResponseStatus", std::to_string(command) + ", " + std::to_string(code));
   }
-  std::int32_t GetDevVarValue(const std::string& prompt, dd::VariableIds ids, const std::string& name) override {
+  std::int32_t GetDevVarValue(std::string_view promptView, dd::VariableIds ids, std::string_view nameView) override {
+    const std::string prompt(promptView);
+    const std::string name(nameView);
     Log("GetDevVarValue", prompt + ", " + Ids(ids) + ", " + name);
     return 0;
   }
   // The number reaches the body only through the locals handed over.
-  std::int32_t GetLocalVarValue(const std::string& prompt, dd::VariableIds ids, std::int32_t&) override {
+  std::int32_t GetLocalVarValue(std::string_view promptView, dd::VariableIds ids, std::int32_t&) override {
+    const std::string prompt(promptView);
     Log("GetLocalVarValue", prompt + ", " + Ids(ids));
     if (s_->entries.empty()) throw dd::Error(dd::hresult::kFail, "test", "no entry scripted");
     const auto entry = s_->entries.front();
@@ -110,19 +118,23 @@ class FakeBuiltinsCore : public dd::IDDBuiltins {
     }
     return entry.rc;
   }
-  bool AssignLong(const std::string& name, std::int32_t value) override {
+  bool AssignLong(std::string_view nameView, std::int32_t value) override {
+    const std::string name(nameView);
     return Log("AssignLong", name + ", " + std::to_string(value));
   }
   void ProcessAbort() override {
     Log("ProcessAbort", "");
     aborted_ = true;
   }
-  bool RemoveAbortMethod(const std::string& name) override {
+  bool RemoveAbortMethod(std::string_view nameView) override {
+    const std::string name(nameView);
     Log("RemoveAbortMethod", name);
     std::erase(abortList_, name);
     return true;
   }
-  std::int32_t SelectFromList(const std::string& prompt, dd::VariableIds ids, const std::string& options) override {
+  std::int32_t SelectFromList(std::string_view promptView, dd::VariableIds ids, std::string_view optionsView) override {
+    const std::string prompt(promptView);
+    const std::string options(optionsView);
     Log("SelectFromList", prompt + ", " + Ids(ids) + ", " + options);
     if (s_->selections.empty()) throw dd::Error(dd::hresult::kFail, "test", "no selection scripted");
     const auto choice = s_->selections.front();
@@ -142,11 +154,15 @@ class FakeBuiltinsCore : public dd::IDDBuiltins {
     Log("SendTrans", std::to_string(command) + ", " + std::to_string(transaction));
     return Exchange(status);
   }
-  std::int16_t GetVarId(const std::string& name) override {
+  std::int16_t GetVarId(std::string_view nameView) override {
+    const std::string name(nameView);
     Log("GetVarId", name);
     return 7;
   }
-  std::string GetDictionaryString(const std::string& text) override { return refhost::PickLanguage(text, ""); }
+  std::string GetDictionaryString(std::string_view textView) override {
+    const std::string text(textView);
+    return refhost::PickLanguage(text, "");
+  }
   void putref_Locals(const Ptr<dd::IKeyedCollection>& locals) override {
     locals_ = std::dynamic_pointer_cast<refhost::KeyedCollectionNode>(locals);
     std::string names;
@@ -204,7 +220,8 @@ class FakeModel : public dd::IDDHostComponentModel {
       : real_(std::move(real)), s_(std::move(script)), objects_(objects) {}
   Ptr<dd::IDDItemList> get_Items() override { return real_->get_Items(); }
   Ptr<dd::IDDDiagnostics> get_Diagnostics() override { return real_->get_Diagnostics(); }
-  Ptr<dd::IDDBuiltins> GetBuiltins(const Ptr<dd::HostObject>& obj, const std::string& method) override {
+  Ptr<dd::IDDBuiltins> GetBuiltins(const Ptr<dd::HostObject>& obj, std::string_view methodView) override {
+    const std::string method(methodView);
     s_->log.push_back("GetBuiltins(" + method + ")");
     s_->objs.push_back(obj);
     switch (s_->give) {

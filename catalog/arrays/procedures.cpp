@@ -39,28 +39,28 @@ constexpr std::string_view kCollectionSource = "IDDHartCollection";
 
 void ComputeArray(std::size_t item, const Request& request, IDDItemArray& array) {
   const auto& row = kItemArrays[item];
-  if (row.help) array.put_Help(std::string(*row.help));
+  if (row.help) array.put_Help(*row.help);
   array.putref_Elements(New<IDDArrayElementList>(request.objects));
   for (const auto& element : row.elements) {
     auto entry = New<IDDArrayElement>(request.objects);
     entry->put_Index(element.index);
     entry->putref_Ref(NewRef(request.objects, ItemOf(element, row.column), row.kind));
-    entry->put_Description(std::string(element.description));
-    entry->put_Help(std::string(element.help));
+    entry->put_Description(element.description);
+    entry->put_Help(element.help);
     Needed(array.get_Elements(), kArraySource, "Elements")->Add(entry, 0, 0);
   }
 }
 
 void ComputeCollection(std::size_t item, const Request& request, IDDHartCollection& collection) {
   const auto& row = kCollections[item];
-  if (row.label) collection.put_Label(std::string(*row.label));
+  if (row.label) collection.put_Label(*row.label);
   collection.putref_Members(New<IDDHartCollectionMemberList>(request.objects));
   for (const auto& member : row.members) {
     auto entry = New<IDDHartCollectionMember>(request.objects);
-    entry->put_Name(std::string(member.name));
+    entry->put_Name(member.name);
     entry->putref_Ref(NewRef(request.objects, member.variable, ItemKind::Variable));
-    entry->put_Description(std::string(member.description));
-    entry->put_Help(std::string(member.help));
+    entry->put_Description(member.description);
+    entry->put_Help(member.help);
     Needed(collection.get_Members(), kCollectionSource, "Members")->Add(entry);
   }
 }

@@ -104,7 +104,7 @@ void SetResponseCodes(const Request& request, IDDHartCommand& command, std::span
     auto entry = New<IDDResponseCode>(request.objects);
     entry->put_Code(code.code);
     entry->put_Type(static_cast<std::int32_t>(code.type));
-    entry->put_Description(std::string(code.description));
+    entry->put_Description(code.description);
     entry->put_Help("");
     Needed(command.get_ResponseCodes(), kSource, "ResponseCodes")->Add(entry);
   }

@@ -70,7 +70,7 @@ Ptr<IDDItemRef> CollectionMember(const Request& request, const Entry& entry) {
                  .get_AsItem(),
              name, "AsItem");
   const auto view = Needed(item->get_AsCollection(), name, "AsItem.AsCollection");
-  const auto found = request.Kernel().GetCollectionMember(view, Variant::String(std::string(entry.name)));
+  const auto found = request.Kernel().GetCollectionMember(view, Variant::StaticString(entry.name));
   return Need(found, "IDDKernel.GetCollectionMember",
               [&] { return "the member '" + std::string(entry.name) + "' of '" + std::string(name) + "'"; })
       .get_Ref();
@@ -89,7 +89,7 @@ Ptr<IDDItemRef> Target(const Request& request, const Entry& entry) {
 
 void ComputeAttrs(std::size_t item, const Request& request, IDDMenu& menu) {
   const auto& row = kMenus[item];
-  if (row.label) menu.put_Label(std::string(*row.label));
+  if (row.label) menu.put_Label(*row.label);
   menu.putref_Items(New<IDDMenuItemList>(request.objects));
   const variables::Values values(request);
   for (const auto& entry : row.entries) {

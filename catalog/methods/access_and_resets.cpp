@@ -30,7 +30,7 @@ constexpr std::int32_t kNoDeviceAnswered = -3;
 void WriteEnableCode(Frame& f, std::int32_t value) {
   auto& b = f.Builtins();
   b.AssignInt("manu_alarm_enable_code", value);
-  b.AssignLong(std::string(write_back::kMain), kEnableCodeMember);
+  b.AssignLong(write_back::kMain, kEnableCodeMember);
   b.AssignLong("unit_none", kUnitNone);
   (void)f.SendTrans(kWriteMemberCommand, kMainArrayTransaction);
 }
@@ -50,7 +50,7 @@ void ChangeMode(const Execution& run, std::int32_t mode) {
   b.AddAbortMethod("meth_access_device");
   f.Apply(handling::kCommTolerant);
   b.AssignInt("manu_mode", mode);
-  b.AssignLong(std::string(write_back::kMain), kModeMember);
+  b.AssignLong(write_back::kMain, kModeMember);
   if (!f.SendTrans(kWriteMemberCommand, kMainArrayTransaction)) return;
   if (!WaitForDevice(f)) return;
   // Its abort method asks for the access code again.
@@ -69,7 +69,7 @@ void ResetDevice(const Execution& run, Reset reset) {
   b.AddAbortMethod("meth_abort_reset");
   f.Apply(handling::kCommTolerant);
   b.AssignInt("manu_reset_device", static_cast<std::int32_t>(reset));
-  b.AssignLong(std::string(write_back::kMain), kResetMember);
+  b.AssignLong(write_back::kMain, kResetMember);
   if (reset == Reset::General) b.AssignInt("manu_mode", 0);
   if (!f.SendTrans(kWriteMemberCommand, kMainArrayTransaction)) return;
   if (!WaitForDevice(f)) return;

@@ -29,7 +29,7 @@ Ptr<IDDHartCollection> ElementCollection(const Request& request, const AnalogVal
 std::string ResolveAnalogValue(const Request& request, const AnalogValueSite& at) {
   const auto collection = ElementCollection(request, at);
   if (!collection) return std::string(kNothingName);
-  const auto member = request.Kernel().GetCollectionMember(collection, Variant::String(std::string(kMember)));
+  const auto member = request.Kernel().GetCollectionMember(collection, Variant::StaticString(kMember));
   if (!member) {
     Report(request, at.member, kEvaluatesToNothing);
     return std::string(kNothingName);

@@ -27,8 +27,8 @@ void ResetMethodClassFlags(IDDMethodClassFlags& flags) {
 
 void ComputeAttrs(std::size_t item, const Request&, IDDMethod& method) {
   const auto& row = kMethodAttrs[item];
-  if (row.label) method.put_Label(std::string(*row.label));
-  if (row.help) method.put_Help(std::string(*row.help));
+  if (row.label) method.put_Label(*row.label);
+  if (row.help) method.put_Help(*row.help);
   if (row.classFlag) {
     ResetMethodClassFlags(*Needed(method.get_ClassFlags(), kSource, "ClassFlags"));
     Needed(method.get_ClassFlags(), kSource, "ClassFlags")->put_Flag(*row.classFlag, true);

@@ -60,10 +60,9 @@ Frame::Frame(const Execution& run, Scope declared)
       default: break;
     }
   }
-  builtins_ = Needed(request.Model().GetBuiltins(run.obj, name), "IDDHostComponentModel.GetBuiltins",
-                     [&] { return "the builtins for the method '" + name + "'"; });
-  extension_ = Query<IDDBuiltinsExtension>(builtins_, "IDDHostComponentModel.GetBuiltins",
-                                           [&] { return "the builtins for the method '" + name + "'"; });
+  const auto what = [&] { return "the builtins for the method '" + std::string(name) + "'"; };
+  builtins_ = Needed(request.Model().GetBuiltins(run.obj, name), "IDDHostComponentModel.GetBuiltins", what);
+  extension_ = Query<IDDBuiltinsExtension>(builtins_, "IDDHostComponentModel.GetBuiltins", what);
   for (const auto local : declared) {
     if (local == Local::slen1) locals.slen1 = kTextSize;
     if (local == Local::slen2) locals.slen2 = kTextSize;
@@ -71,7 +70,7 @@ Frame::Frame(const Execution& run, Scope declared)
 }
 
 void Frame::FromDictionary(const Ptr<IDDLocalCharArray>& buffer, std::string_view text) {
-  auto translated = builtins_->GetDictionaryString(std::string(text));
+  auto translated = builtins_->GetDictionaryString(text);
   Need(buffer, kSource, "a text buffer of the method").put_Text(translated);
 }
 

@@ -63,7 +63,7 @@ class Prompt {
 // One run of a method body as the dispatcher starts it.
 struct Execution {
   const Request& request;
-  const std::string& name;
+  std::string_view name;  // the caller's, alive for the whole run
   Ptr<HostObject>& obj;
   bool inAbort;
 };

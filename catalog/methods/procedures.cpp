@@ -54,15 +54,14 @@ static_assert([] {
 void WriteBack(const Execution& run, const WriteBackRow& row) {
   Frame f(run, {});
   f.Apply(handling::kDefault);
-  f.Builtins().AssignLong(std::string(row.indexVariable), row.index);
+  f.Builtins().AssignLong(row.indexVariable, row.index);
   (void)f.SendCommandTrans(kWriteMemberCommand, row.transaction);
 }
 
 void Execute(const Request& request, const std::string& name, Ptr<HostObject>& obj, bool& inAbort) {
-  const std::string copy = name;
-  const auto item = kMethodIndex.Find(copy);
+  const auto item = kMethodIndex.Find(name);
   if (!item) return;
-  const Execution run{request, copy, obj, inAbort};
+  const Execution run{request, name, obj, inAbort};
   if (*item < kFirstWriteBack) {
     kLeadingBodies[*item].body(run);
   } else if (*item < kFirstTrailing) {

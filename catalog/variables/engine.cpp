@@ -57,10 +57,15 @@ std::string TableDescription(const Request& request, std::string_view table, std
   return entry->get_Description();
 }
 
-// An entry's description: copied from the code table where the row names one,
-// its own otherwise.
-std::string DescriptionOf(const Request& request, Text table, std::int32_t value, Text own) {
-  return Given(table) ? TableDescription(request, table, value) : Str(own);
+// An entry's description: copied from the code table where the row names one
+// (the host's text, held for this call only), its own otherwise.
+template <class Entry>
+void WriteDescription(const Request& request, Text table, std::int32_t value, Text own, Entry& entry) {
+  if (Given(table)) {
+    entry.put_Description(TableDescription(request, table, value));
+  } else {
+    entry.put_Description(own);
+  }
 }
 
 class EnumWriter final : public EntrySink {
@@ -74,8 +79,8 @@ class EnumWriter final : public EntrySink {
   void Add(std::int32_t value, Text description, Text help, Text table = kAbsent) {
     auto entry = New<IDDEnumValue>(request_.objects);
     entry->put_Value(value);
-    entry->put_Description(DescriptionOf(request_, table, value, description));
-    entry->put_Help(Str(help));
+    WriteDescription(request_, table, value, description, *entry);
+    entry->put_Help(help);
     type_.AddEnumValue(value, entry);
   }
 
@@ -87,7 +92,7 @@ class EnumWriter final : public EntrySink {
 void WriteBit(const Request& request, const TypeRow& row, const BitEntry& bit, IDDVariableType& type) {
   auto entry = New<IDDBitEnumValue>(request.objects);
   entry->put_Value(bit.bit);
-  entry->put_Description(DescriptionOf(request, row.copyFrom, bit.bit, bit.description));
+  WriteDescription(request, row.copyFrom, bit.bit, bit.description, *entry);
   entry->put_Help("");
   entry->putref_Actions(nullptr);
   entry->putref_FunctionalClass(nullptr);
@@ -121,11 +126,11 @@ void WriteArithmetic(const TypeRow& row, const Values& values, IDDVariableType& 
   if (min.kind != Limit::Kind::kNone) type.put_MinValue(0, LimitValue(min));
   if (row.max.kind != Limit::Kind::kNone) type.put_MaxValue(0, LimitValue(row.max));
   if (row.displayRule) {
-    type.put_DisplayFormat(Str(row.displayRule(values)));
+    type.put_DisplayFormat(row.displayRule(values));
   } else if (Given(row.display)) {
-    type.put_DisplayFormat(Str(row.display));
+    type.put_DisplayFormat(row.display);
   }
-  if (Given(row.edit)) type.put_EditFormat(Str(row.edit));
+  if (Given(row.edit)) type.put_EditFormat(row.edit);
 }
 
 void WriteIndex(const Request& request, const TypeRow& row, IDDVariableType& type) {
@@ -202,13 +207,13 @@ void WriteValidity(const Condition& when, const Values& values, IDDVariable& var
 void FillVariable(const VariableRow& row, const Condition* when, const Request& request, IDDVariable& variable) {
   const Values values(request);
   if (when) WriteValidity(*when, values, variable);
-  if (Given(row.label)) variable.put_Label(Str(row.label));
-  if (Given(row.help)) variable.put_Help(Str(row.help));
+  if (Given(row.label)) variable.put_Label(row.label);
+  if (Given(row.help)) variable.put_Help(row.help);
   const auto handling = row.handlingRule ? row.handlingRule(values) : row.handling;
   if (handling != Handling::kUntouched) WriteHandling(handling, variable);
   WriteClasses(row.classes, variable);
   WriteType(row.type, values, variable);
-  if (Given(row.unit)) variable.put_ConstantUnit(Str(row.unit));
+  if (Given(row.unit)) variable.put_ConstantUnit(row.unit);
   WriteActions(row, values, variable);
 }
 

@@ -1,0 +1,139 @@
+// dd_bench: runs the benchmarks, then prints the figures that matter and their
+// goals in one summary, computed here so that nothing beyond the binary is needed.
+//
+//   --dd_fail_on_allocations   exit with 1 when the component allocated in a
+//                              full pass on the no-op host (times never fail)
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Figure {
+  double seconds = 0;  // CPU time per iteration
+  std::map<std::string, double> counters;
+};
+
+// Shows the runs as the console reporter does and keeps them for the summary.
+class Collector : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const auto& run : runs) {
+      if (run.error_occurred) continue;
+      // With repetitions, the median stands for the benchmark.
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
+      Figure figure{run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit), {}};
+      for (const auto& [name, counter] : run.counters) figure.counters[name] = counter.value;
+      figures_[run.run_name.function_name] = figure;
+    }
+  }
+  const Figure* Find(const std::string& name) const {
+    const auto it = figures_.find(name);
+    return it == figures_.end() ? nullptr : &it->second;
+  }
+
+ private:
+  std::map<std::string, Figure> figures_;
+};
+
+std::string Time(double seconds) {
+  char text[32];
+  if (seconds >= 1e-3) {
+    std::snprintf(text, sizeof text, "%.3f ms", seconds * 1e3);
+  } else if (seconds >= 1e-6) {
+    std::snprintf(text, sizeof text, "%.3f us", seconds * 1e6);
+  } else {
+    std::snprintf(text, sizeof text, "%.1f ns", seconds * 1e9);
+  }
+  return text;
+}
+
+const char* Verdict(bool met) { return met ? "PASS" : "over goal"; }
+
+class Summary {
+ public:
+  explicit Summary(const Collector& runs) : runs_(runs) {}
+
+  void TimeLine(const char* label, const char* benchmark) {
+    const auto* f = runs_.Find(benchmark);
+    if (!f) return NotRun(label);
+    std::printf("  %-44s %14s\n", label, Time(f->seconds).c_str());
+  }
+  void Ratio(const char* label, const char* numerator, const char* denominator, double goal) {
+    const auto* n = runs_.Find(numerator);
+    const auto* d = runs_.Find(denominator);
+    if (!n || !d || d->seconds <= 0) return NotRun(label);
+    const double ratio = n->seconds / d->seconds;
+    std::printf("  %-44s %14.3f   goal <= %.2f   %s\n", label, ratio, goal, Verdict(ratio <= goal));
+  }
+  std::optional<double> Counter(const char* benchmark, const char* counter) const {
+    const auto* f = runs_.Find(benchmark);
+    if (!f) return std::nullopt;
+    const auto it = f->counters.find(counter);
+    return it == f->counters.end() ? std::nullopt : std::optional<double>(it->second);
+  }
+  void NotRun(const char* label) { std::printf("  %-44s %14s\n", label, "not run"); }
+
+ private:
+  const Collector& runs_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  bool failOnAllocations = false;
+  std::vector<char*> args;
+  for (int i = 0; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--dd_fail_on_allocations") == 0) {
+      failOnAllocations = true;
+    } else {
+      args.push_back(argv[i]);
+    }
+  }
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
+  if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 2;
+  Collector runs;
+  benchmark::RunSpecifiedBenchmarks(&runs);
+  benchmark::Shutdown();
+
+  Summary s(runs);
+  std::printf("\nSummary (CPU time per iteration on this machine)\n");
+  std::printf("Full description pass: 8 initialisation operations, then every item once\n");
+  s.TimeLine("reference host", "BM_FullPassReferenceHost");
+  s.TimeLine("no-op host", "BM_FullPassNoopHost");
+  s.Ratio("P1 = no-op pass / reference pass", "BM_FullPassNoopHost", "BM_FullPassReferenceHost", 0.10);
+  const auto refDiagnostics = s.Counter("BM_FullPassReferenceHost", "diagnostics");
+  const auto noopDiagnostics = s.Counter("BM_FullPassNoopHost", "diagnostics");
+  if (refDiagnostics && noopDiagnostics) {
+    std::printf("  %-44s %14.0f / %.0f   %s\n", "diagnostics per pass, reference / no-op", *refDiagnostics,
+                *noopDiagnostics, *refDiagnostics == *noopDiagnostics ? "same" : "DIFFERENT");
+  }
+  const auto allocations = s.Counter("BM_FullPassNoopHost", "allocations");
+  if (allocations) {
+    std::printf("  %-44s %14.0f   goal 0         %s\n", "component's heap allocations per pass (no-op)", *allocations,
+                Verdict(*allocations == 0));
+  } else {
+    s.NotRun("component's heap allocations per pass (no-op)");
+  }
+  std::printf("Dispatch: ComputeVarValidity without a condition (no-op host)\n");
+  s.TimeLine("first registered variable", "BM_ValidityFirstVariable");
+  s.TimeLine("last registered variable", "BM_ValidityLastVariable");
+  s.Ratio("P2 = last / first", "BM_ValidityLastVariable", "BM_ValidityFirstVariable", 1.5);
+  std::printf("Heaviest single requests (reference host)\n");
+  s.TimeLine("refresh_main", "BM_Request_refresh_main");
+  s.TimeLine("private_label_distributor", "BM_Request_private_label_distributor");
+  s.TimeLine("upload_variables", "BM_Request_upload_variables");
+  s.TimeLine("read_member_of_variable_array", "BM_Request_read_member_of_variable_array");
+  s.TimeLine("units_code", "BM_Request_units_code");
+  s.TimeLine("loop_test run (4 mA, then End)", "BM_Run_loop_test");
+  s.TimeLine("registering everything", "BM_RegisterEverything");
+  std::fflush(stdout);
+  return failOnAllocations && allocations && *allocations != 0 ? 1 : 0;
+}

@@ -1,0 +1,727 @@
+#include "bench/noop_host.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <string>
+#include <typeinfo>
+#include <utility>
+#include <vector>
+
+#include "refhost/array_objects.hpp"
+#include "refhost/host.hpp"
+#include "shell/dd_data_model.hpp"
+
+namespace ddbench {
+namespace {
+
+using dd::Variant;
+
+// A registered item hands out views of itself (AsItem, AsVariable, ...); the
+// other objects are plain implementations of their interfaces.
+class Object : public virtual dd::HostObject, public std::enable_shared_from_this<Object> {
+ protected:
+  template <class I>
+  Ptr<I> View(I* view) {
+    return view ? Ptr<I>(shared_from_this(), view) : nullptr;
+  }
+};
+
+// One of this host's own objects of class T behind an interface pointer, found
+// without a cast through the virtual base.
+template <class T, class I>
+T* Own(I* object) {
+  return object && typeid(*object) == typeid(T) ? static_cast<T*>(object) : nullptr;
+}
+
+template <class T, class... Args>
+Ptr<T> Make(Args&&... args) {
+  return std::make_shared<T>(std::forward<Args>(args)...);
+}
+
+// A reference keeps its name in place, so that defining one allocates nothing.
+class Ref final : public dd::IDDItemRef {
+ public:
+  void Define(std::string_view name, std::int32_t kind) override {
+    size_ = std::min(name.size(), name_.size());
+    std::copy_n(name.begin(), size_, name_.begin());
+    kind_ = kind;
+  }
+  std::string get_Name() override { return std::string(Name()); }
+  std::int32_t get_Kind() override { return kind_; }
+  std::string_view Name() const { return {name_.data(), size_}; }
+  std::int32_t Kind() const { return kind_; }
+
+ private:
+  std::array<char, 64> name_{};
+  std::size_t size_ = 0;
+  std::int32_t kind_ = -1;
+};
+
+class Flags final : public dd::IDDVariableClassFlags, public dd::IDDMethodClassFlags {
+ public:
+  void put_Flag(std::int32_t, bool) override {}
+};
+
+class ValueList final : public dd::IDDValueList {
+ public:
+  void Add(const Variant&) override {}
+};
+
+class EnumValue final : public dd::IDDEnumValue {
+ public:
+  void put_Value(std::int32_t) override {}
+  std::string get_Description() override { return {}; }
+  void put_Description(std::string_view) override {}
+  void put_Help(std::string_view) override {}
+};
+
+class OutputClass final : public dd::IDDOutputClass {
+ public:
+  void put_Flag(std::int32_t, bool) override {}
+  void put_Kind(std::int32_t) override {}
+};
+
+class OutputClassList final : public dd::IDDOutputClassList {
+ public:
+  void Add(const Ptr<dd::IDDOutputClass>&) override {}
+};
+
+class BitEnumStatus final : public dd::IDDBitEnumStatus {
+ public:
+  Ptr<dd::IDDOutputClassList> get_OutputClasses() override { return outputs_; }
+  void putref_OutputClasses(const Ptr<dd::IDDOutputClassList>&) override {}
+  void put_StatusClass(std::int32_t, bool) override {}
+
+ private:
+  Ptr<dd::IDDOutputClassList> outputs_ = Make<OutputClassList>();
+};
+
+class BitEnumValue final : public dd::IDDBitEnumValue {
+ public:
+  void put_Value(std::int32_t) override {}
+  void put_Description(std::string_view) override {}
+  void put_Help(std::string_view) override {}
+  void putref_FunctionalClass(const Ptr<dd::IDDVariableClassFlags>&) override {}
+  Ptr<dd::IDDBitEnumStatus> get_Status() override { return status_; }
+  void putref_Status(const Ptr<dd::IDDBitEnumStatus>&) override {}
+  void putref_Actions(const Ptr<dd::IDDItemRef>&) override {}
+
+ private:
+  Ptr<dd::IDDBitEnumStatus> status_ = Make<BitEnumStatus>();
+};
+
+// The one write a type keeps is the array it indexes: its elements are read
+// back through it in the same request.
+class VariableType final : public dd::IDDVariableType {
+ public:
+  void put_Kind(std::int32_t) override {}
+  void put_Size(std::int16_t) override {}
+  void put_NumericOption(std::int16_t) override {}
+  void put_MinValue(std::int32_t, const Variant&) override {}
+  void put_MaxValue(std::int32_t, const Variant&) override {}
+  void put_ScalingFactor(const Variant&) override {}
+  void put_DisplayFormat(std::string_view) override {}
+  void put_EditFormat(std::string_view) override {}
+  void put_MaxEnumValue(std::int32_t) override {}
+  void put_MaxBitValue(std::int32_t) override {}
+  Ptr<dd::IDDEnumValue> EnumValue(std::int32_t) override { return entry_; }
+  void AddEnumValue(std::int32_t, const Ptr<dd::IDDEnumValue>&) override {}
+  void AddBitEnumValue(std::int32_t, const Ptr<dd::IDDBitEnumValue>&) override {}
+  Ptr<dd::IDDItemArray> get_IndexedArray() override { return indexed_; }
+  void putref_IndexedArray(const Ptr<dd::IDDItemArray>& array) override { indexed_ = array; }
+  Ptr<dd::IDDValueList> get_IndexValues() override { return values_; }
+  void putref_IndexValues(const Ptr<dd::IDDValueList>&) override {}
+
+ private:
+  Ptr<dd::IDDEnumValue> entry_ = Make<class EnumValue>();
+  Ptr<dd::IDDValueList> values_ = Make<ValueList>();
+  Ptr<dd::IDDItemArray> indexed_;
+};
+
+// The generic view of a registered item and its reference. Each kind names the
+// typed view it offers when it is made.
+class Item : public Object, public virtual dd::IDDItem {
+ public:
+  Ptr<dd::IDDItemRef> get_Ref() override { return ref_; }
+  Ptr<dd::IDDVariable> get_AsVariable() override { return View(variable_); }
+  Ptr<dd::IDDMethod> get_AsMethod() override { return View(method_); }
+  Ptr<dd::IDDItemArray> get_AsItemArray() override { return View(array_); }
+  Ptr<dd::IDDHartCollection> get_AsCollection() override { return View(collection_); }
+
+  void Name(std::string_view name, dd::ItemKind kind) { ref_->Define(name, dd::Code(kind)); }
+
+ protected:
+  Ptr<dd::IDDItem> AsItem() { return View<dd::IDDItem>(this); }
+  void Offers(dd::IDDVariable* view) { variable_ = view; }
+  void Offers(dd::IDDMethod* view) { method_ = view; }
+  void Offers(dd::IDDItemArray* view) { array_ = view; }
+  void Offers(dd::IDDHartCollection* view) { collection_ = view; }
+  void Offers(dd::HostObject*) {}
+
+ private:
+  Ptr<Ref> ref_ = Make<Ref>();
+  dd::IDDVariable* variable_ = nullptr;
+  dd::IDDMethod* method_ = nullptr;
+  dd::IDDItemArray* array_ = nullptr;
+  dd::IDDHartCollection* collection_ = nullptr;
+};
+
+class Variable final : public Item, public dd::IDDVariable {
+ public:
+  Variable() { Offers(static_cast<dd::IDDVariable*>(this)); }
+  Ptr<dd::IDDVariableClassFlags> get_ClassFlags() override { return flags_; }
+  void put_ConstantUnit(std::string_view) override {}
+  void put_Help(std::string_view) override {}
+  void put_Label(std::string_view) override {}
+  void putref_PostEditActions(const Ptr<dd::IDDRefList>&) override {}
+  Ptr<dd::IDDVariableType> get_TypeInfo() override { return type_; }
+  void putref_TypeInfo(const Ptr<dd::IDDVariableType>&) override {}
+  bool get_Valid() override { return true; }
+  void put_Valid(bool) override {}
+  void put_Handling(std::int32_t, bool) override {}
+  void putref_Ref(const Ptr<dd::IDDItemRef>&) override {}
+  Ptr<dd::IDDItem> get_AsItem() override { return AsItem(); }
+  Variant get_Value() override { return {}; }
+
+ private:
+  Ptr<dd::IDDVariableClassFlags> flags_ = Make<Flags>();
+  Ptr<dd::IDDVariableType> type_ = Make<VariableType>();
+};
+
+class DataItem final : public dd::IDDDataItem {
+ public:
+  void put_Mask(std::int32_t) override {}
+  void put_IsIndex(bool) override {}
+  void put_IsInfo(bool) override {}
+  void put_DataKind(std::int32_t) override {}
+  void put_Value(const Variant&) override {}
+  void putref_Ref(const Ptr<dd::IDDItemRef>&) override {}
+};
+
+class DataItemList final : public dd::IDDDataItemList {
+ public:
+  void Add(const Ptr<dd::IDDDataItem>&, std::int32_t, std::int32_t) override {}
+};
+
+class Transaction final : public dd::IDDTransaction {
+ public:
+  void put_Number(std::int32_t) override {}
+  Ptr<dd::IDDDataItemList> get_Request() override { return request_; }
+  void putref_Request(const Ptr<dd::IDDDataItemList>&) override {}
+  Ptr<dd::IDDDataItemList> get_Reply() override { return reply_; }
+  void putref_Reply(const Ptr<dd::IDDDataItemList>&) override {}
+
+ private:
+  Ptr<dd::IDDDataItemList> request_ = Make<DataItemList>();
+  Ptr<dd::IDDDataItemList> reply_ = Make<DataItemList>();
+};
+
+class TransactionList final : public dd::IDDTransactionList {
+ public:
+  void Add(const Ptr<dd::IDDTransaction>&) override {}
+};
+
+class ResponseCode final : public dd::IDDResponseCode {
+ public:
+  void put_Code(std::int32_t) override {}
+  void put_Description(std::string_view) override {}
+  void put_Help(std::string_view) override {}
+  void put_Type(std::int32_t) override {}
+};
+
+class ResponseCodeList final : public dd::IDDResponseCodeList {
+ public:
+  void Add(const Ptr<dd::IDDResponseCode>&) override {}
+};
+
+class HartCommand final : public Item, public dd::IDDHartCommand {
+ public:
+  void put_Number(std::int32_t) override {}
+  Ptr<dd::IDDTransactionList> get_Transactions() override { return transactions_; }
+  Ptr<dd::IDDResponseCodeList> get_ResponseCodes() override { return codes_; }
+  void putref_ResponseCodes(const Ptr<dd::IDDResponseCodeList>&) override {}
+  void putref_Ref(const Ptr<dd::IDDItemRef>&) override {}
+  void put_Operation(std::int32_t) override {}
+  Ptr<dd::IDDItem> get_AsItem() override { return AsItem(); }
+
+ private:
+  Ptr<dd::IDDTransactionList> transactions_ = Make<TransactionList>();
+  Ptr<dd::IDDResponseCodeList> codes_ = Make<ResponseCodeList>();
+};
+
+class MenuItem final : public dd::IDDMenuItem {
+ public:
+  void putref_Ref(const Ptr<dd::IDDItemRef>&) override {}
+  void put_Flag(std::int32_t, bool) override {}
+};
+
+class MenuItemList final : public dd::IDDMenuItemList {
+ public:
+  void Add(const Ptr<dd::IDDMenuItem>&, std::int32_t, std::int32_t) override {}
+};
+
+class Menu final : public Item, public dd::IDDMenu {
+ public:
+  Ptr<dd::IDDMenuItemList> get_Items() override { return items_; }
+  void putref_Items(const Ptr<dd::IDDMenuItemList>&) override {}
+  void put_Label(std::string_view) override {}
+  void putref_Ref(const Ptr<dd::IDDItemRef>&) override {}
+  Ptr<dd::IDDItem> get_AsItem() override { return AsItem(); }
+
+ private:
+  Ptr<dd::IDDMenuItemList> items_ = Make<MenuItemList>();
+};
+
+class Method final : public Item, public dd::IDDMethod {
+ public:
+  Method() { Offers(static_cast<dd::IDDMethod*>(this)); }
+  Ptr<dd::IDDMethodClassFlags> get_ClassFlags() override { return flags_; }
+  void put_Label(std::string_view) override {}
+  void put_Help(std::string_view) override {}
+  bool get_Valid() override { return true; }
+  void putref_Ref(const Ptr<dd::IDDItemRef>&) override {}
+  Ptr<dd::IDDItem> get_AsItem() override { return AsItem(); }
+
+ private:
+  Ptr<dd::IDDMethodClassFlags> flags_ = Make<Flags>();
+};
+
+class RefCollection final : public dd::IDDRefCollection {
+ public:
+  void Add(const Ptr<dd::IDDItemRef>&) override {}
+};
+
+class RefreshRelation final : public Item, public dd::IDDRefreshRelation {
+ public:
+  Ptr<dd::IDDRefCollection> get_UpdateList() override { return update_; }
+  void putref_UpdateList(const Ptr<dd::IDDRefCollection>&) override {}
+  Ptr<dd::IDDRefCollection> get_WatchList() override { return watch_; }
+  void putref_WatchList(const Ptr<dd::IDDRefCollection>&) override {}
+  void putref_Ref(const Ptr<dd::IDDItemRef>&) override {}
+  Ptr<dd::IDDItem> get_AsItem() override { return AsItem(); }
+
+ private:
+  Ptr<dd::IDDRefCollection> update_ = Make<RefCollection>();
+  Ptr<dd::IDDRefCollection> watch_ = Make<RefCollection>();
+};
+
+class UnitRelation final : public Item, public dd::IDDUnitRelation {
+ public:
+  void putref_UnitVariable(const Ptr<dd::IDDItemRef>&) override {}
+  Ptr<dd::IDDRefCollection> get_Dependents() override { return dependents_; }
+  void putref_Dependents(const Ptr<dd::IDDRefCollection>&) override {}
+  void putref_Ref(const Ptr<dd::IDDItemRef>&) override {}
+  Ptr<dd::IDDItem> get_AsItem() override { return AsItem(); }
+
+ private:
+  Ptr<dd::IDDRefCollection> dependents_ = Make<RefCollection>();
+};
+
+// An element answers its index and the item it stands for.
+class ArrayElement final : public dd::IDDArrayElement {
+ public:
+  ArrayElement() = default;
+  ArrayElement(std::int16_t index, std::string_view name, std::int32_t kind) : index_(index), target_(Make<Ref>()) {
+    target_->Define(name, kind);
+  }
+  std::int16_t get_Index() override { return index_; }
+  void put_Index(std::int16_t) override {}
+  void putref_Ref(const Ptr<dd::IDDItemRef>&) override {}
+  void put_Description(std::string_view) override {}
+  void put_Help(std::string_view) override {}
+  const Ref* Target() const { return target_.get(); }
+
+ private:
+  std::int16_t index_ = 0;
+  Ptr<Ref> target_;
+};
+
+class ArrayElementList final : public dd::IDDArrayElementList {
+ public:
+  void Add(const Ptr<dd::IDDArrayElement>&, std::int32_t, std::int32_t) override {}
+  std::int32_t get_Count() override { return static_cast<std::int32_t>(elements_.size()); }
+  Ptr<dd::IDDArrayElement> Item(std::int32_t position) override {
+    if (position < 1 || position > get_Count()) return nullptr;
+    return elements_[static_cast<std::size_t>(position - 1)];
+  }
+  std::vector<Ptr<ArrayElement>>& Elements() { return elements_; }
+
+ private:
+  std::vector<Ptr<ArrayElement>> elements_;
+};
+
+class ItemArray final : public Item, public dd::IDDItemArray {
+ public:
+  ItemArray() { Offers(static_cast<dd::IDDItemArray*>(this)); }
+  void put_Help(std::string_view) override {}
+  Ptr<dd::IDDArrayElementList> get_Elements() override { return elements_; }
+  void putref_Elements(const Ptr<dd::IDDArrayElementList>&) override {}
+  void putref_Ref(const Ptr<dd::IDDItemRef>&) override {}
+  Ptr<dd::IDDItem> get_AsItem() override { return AsItem(); }
+  ArrayElementList& List() { return *elements_; }
+
+ private:
+  Ptr<ArrayElementList> elements_ = Make<ArrayElementList>();
+};
+
+class CollectionMember final : public dd::IDDHartCollectionMember {
+ public:
+  void put_Name(std::string_view) override {}
+  void putref_Ref(const Ptr<dd::IDDItemRef>&) override {}
+  void put_Description(std::string_view) override {}
+  void put_Help(std::string_view) override {}
+};
+
+class CollectionMemberList final : public dd::IDDHartCollectionMemberList {
+ public:
+  void Add(const Ptr<dd::IDDHartCollectionMember>&) override {}
+};
+
+class HartCollection final : public Item, public dd::IDDHartCollection {
+ public:
+  HartCollection() { Offers(static_cast<dd::IDDHartCollection*>(this)); }
+  struct Member {
+    std::string name;
+    Ptr<Ref> target;
+  };
+  void put_Label(std::string_view) override {}
+  Ptr<dd::IDDHartCollectionMemberList> get_Members() override { return list_; }
+  void putref_Members(const Ptr<dd::IDDHartCollectionMemberList>&) override {}
+  void putref_Ref(const Ptr<dd::IDDItemRef>&) override {}
+  Ptr<dd::IDDItem> get_AsItem() override { return AsItem(); }
+  std::vector<Member>& Members() { return members_; }
+
+ private:
+  Ptr<dd::IDDHartCollectionMemberList> list_ = Make<CollectionMemberList>();
+  std::vector<Member> members_;
+};
+
+class LocalCharArray final : public dd::IDDLocalCharArray {
+ public:
+  void put_Size(std::int32_t) override {}
+  std::string get_Text() override { return {}; }
+  void put_Text(std::string_view) override {}
+  std::uint8_t get_Item(std::int32_t) override { return 0; }
+};
+
+class KeyedCollection final : public dd::IKeyedCollection {
+ public:
+  void Add(std::string_view, const Variant&) override {}
+  void AddLongRef(std::string_view, std::int32_t&) override {}
+  void AddLongArrayRef(std::string_view, std::span<std::int32_t>) override {}
+  std::int32_t get_Count() override { return 0; }
+};
+
+// Answers every dialogue and exchange with success at once.
+class Builtins final : public dd::IDDBuiltins, public dd::IDDBuiltinsExtension {
+ public:
+  std::int32_t get_LastCommResult() override { return 0; }
+  bool get_Aborted() override { return false; }
+  std::vector<Ptr<dd::IDDItemRef>> get_AbortMethods() override { return {}; }
+#define DD_MASKED(M) \
+  void M(std::int32_t, std::int32_t) override {}
+#define DD_PLAIN(M) \
+  void M(std::int32_t) override {}
+  DD_HANDLING_BUILTINS(DD_MASKED, DD_PLAIN)
+#undef DD_MASKED
+#undef DD_PLAIN
+  std::int32_t Acknowledge(std::string_view, dd::VariableIds) override { return 0; }
+  bool AddAbortMethod(std::string_view) override { return true; }
+  bool AssignFloat(std::string_view, float) override { return true; }
+  bool AssignInt(std::string_view, std::int32_t) override { return true; }
+  void Delay(std::int32_t, std::string_view, dd::VariableIds) override {}
+  void DisplayResponseStatus(std::int32_t, std::int32_t) override {}
+  std::int32_t GetDevVarValue(std::string_view, dd::VariableIds, std::string_view) override { return 0; }
+  std::int32_t GetLocalVarValue(std::string_view, dd::VariableIds, std::int32_t&) override { return 0; }
+  bool AssignLong(std::string_view, std::int32_t) override { return true; }
+  void ProcessAbort() override {}
+  bool RemoveAbortMethod(std::string_view) override { return true; }
+  std::int32_t SelectFromList(std::string_view, dd::VariableIds, std::string_view) override { return 0; }
+  std::int32_t Send(std::int32_t, const Ptr<dd::IDDLocalCharArray>&) override { return 0; }
+  std::int32_t SendCommandTrans(std::int32_t, std::int32_t) override { return 0; }
+  std::int32_t SendTrans(std::int32_t, std::int32_t, const Ptr<dd::IDDLocalCharArray>&) override { return 0; }
+  std::int16_t GetVarId(std::string_view) override { return 0; }
+  std::string GetDictionaryString(std::string_view) override { return {}; }
+  void putref_Locals(const Ptr<dd::IKeyedCollection>&) override {}
+};
+
+class RefList final : public dd::IDDRefList {
+ public:
+  void Add(const Ptr<dd::IDDItemRef>&, std::int32_t, std::int32_t) override {}
+};
+
+class DiagnosticsSink final : public dd::IDDDiagnostics {
+ public:
+  void ReportError(std::string_view) override { ++count_; }
+  std::size_t Count() const { return count_; }
+
+ private:
+  std::size_t count_ = 0;
+};
+
+// The registered items by kind and name, found by reference, with their views.
+class Registry {
+ public:
+  struct Entry {
+    std::string name;
+    std::int32_t kind;
+    Ptr<dd::IDDItem> item;
+    Ptr<dd::IDDVariable> variable;
+    Ptr<dd::IDDMethod> method;
+    Ptr<dd::IDDItemArray> array;
+    Ptr<dd::IDDHartCollection> collection;
+  };
+
+  void Add(std::string_view name, std::int32_t kind, const Ptr<Item>& item) {
+    entries_.push_back({std::string(name), kind, item, item->get_AsVariable(), item->get_AsMethod(),
+                        item->get_AsItemArray(), item->get_AsCollection()});
+  }
+  void Sort() { std::sort(entries_.begin(), entries_.end(), Less{}); }
+  const Entry* Find(std::string_view name, std::int32_t kind) const {
+    const auto it = std::lower_bound(entries_.begin(), entries_.end(), Key{kind, name}, Less{});
+    return it != entries_.end() && it->kind == kind && it->name == name ? &*it : nullptr;
+  }
+  const Entry* Find(const Ptr<dd::IDDItemRef>& ref) const {
+    const auto* own = Own<Ref>(ref.get());
+    return own ? Find(*own) : nullptr;
+  }
+  const Entry* Find(const Ref& ref) const { return Find(ref.Name(), ref.Kind()); }
+
+ private:
+  struct Key {
+    std::int32_t kind;
+    std::string_view name;
+  };
+  struct Less {
+    static Key KeyOf(const Entry& e) { return {e.kind, e.name}; }
+    static Key KeyOf(const Key& k) { return k; }
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const {
+      const Key x = KeyOf(a), y = KeyOf(b);
+      return x.kind != y.kind ? x.kind < y.kind : x.name < y.name;
+    }
+  };
+  std::vector<Entry> entries_;
+};
+
+class KernelLookups final : public dd::IDDKernel {
+ public:
+  explicit KernelLookups(const Registry& registry) : registry_(registry) {}
+  Ptr<dd::IDDVariable> GetVariable(const Ptr<dd::IDDItemRef>& ref) override {
+    return Look(ref, &Registry::Entry::variable);
+  }
+  Ptr<dd::IDDItemArray> GetItemArray(const Ptr<dd::IDDItemRef>& ref) override {
+    return Look(ref, &Registry::Entry::array);
+  }
+  Ptr<dd::IDDHartCollection> GetCollection(const Ptr<dd::IDDItemRef>& ref) override {
+    return Look(ref, &Registry::Entry::collection);
+  }
+  Ptr<dd::IDDMethod> GetMethod(const Ptr<dd::IDDItemRef>& ref) override { return Look(ref, &Registry::Entry::method); }
+  Ptr<dd::IDDItem> GetArrayElement(const Ptr<dd::IDDItemArray>& array, const Variant& index) override {
+    auto* own = Own<ItemArray>(array.get());
+    const auto wanted = index.Number();
+    if (!own || !wanted) return nullptr;
+    for (const auto& element : own->List().Elements()) {
+      if (element->get_Index() == *wanted) return Target(*element->Target());
+    }
+    return nullptr;
+  }
+  Ptr<dd::IDDItem> GetCollectionMember(const Ptr<dd::IDDHartCollection>& collection,
+                                       const Variant& memberName) override {
+    auto* own = Own<HartCollection>(collection.get());
+    if (!own || memberName.Kind() != dd::VariantKind::String) return nullptr;
+    for (const auto& member : own->Members()) {
+      if (member.name == memberName.AsString()) return Target(*member.target);
+    }
+    return nullptr;
+  }
+
+ private:
+  template <class I>
+  Ptr<I> Look(const Ptr<dd::IDDItemRef>& ref, Ptr<I> Registry::Entry::*view) {
+    const auto* entry = registry_.Find(ref);
+    return entry ? entry->*view : nullptr;
+  }
+  Ptr<dd::IDDItem> Target(const Ref& ref) {
+    const auto* entry = registry_.Find(ref);
+    return entry ? entry->item : nullptr;
+  }
+  const Registry& registry_;
+};
+
+class ItemList final : public dd::IDDItemList {
+ public:
+  explicit ItemList(const Registry& registry) : registry_(registry) {}
+  void Add(const Ptr<dd::IDDItem>&) override {}
+  Ptr<dd::IDDItem> Item(const Ptr<dd::IDDItemRef>& ref) override {
+    const auto* entry = registry_.Find(ref);
+    return entry ? entry->item : nullptr;
+  }
+
+ private:
+  const Registry& registry_;
+};
+
+class ComponentModel final : public dd::IDDHostComponentModel {
+ public:
+  ComponentModel(Ptr<dd::IDDItemList> items, Ptr<DiagnosticsSink> diagnostics)
+      : items_(std::move(items)), diagnostics_(std::move(diagnostics)) {}
+  Ptr<dd::IDDItemList> get_Items() override { return items_; }
+  Ptr<dd::IDDDiagnostics> get_Diagnostics() override { return diagnostics_; }
+  Ptr<dd::IDDBuiltins> GetBuiltins(const Ptr<dd::HostObject>&, std::string_view) override { return builtins_; }
+
+ private:
+  Ptr<dd::IDDItemList> items_;
+  Ptr<DiagnosticsSink> diagnostics_;
+  Ptr<dd::IDDBuiltins> builtins_ = Make<Builtins>();
+};
+
+Ptr<dd::HostObject> MakeOf(dd::HostClass cls) {
+  using dd::HostClass;
+  switch (cls) {
+    case HostClass::ItemRef: return Make<Ref>();
+    case HostClass::RefList: return Make<RefList>();
+    case HostClass::Variable: return Make<Variable>();
+    case HostClass::VariableType: return Make<VariableType>();
+    case HostClass::EnumValue: return Make<EnumValue>();
+    case HostClass::BitEnumValue: return Make<BitEnumValue>();
+    case HostClass::BitEnumStatus: return Make<BitEnumStatus>();
+    case HostClass::OutputClassList: return Make<OutputClassList>();
+    case HostClass::OutputClass: return Make<OutputClass>();
+    case HostClass::ValueList: return Make<ValueList>();
+    case HostClass::HartCommand: return Make<HartCommand>();
+    case HostClass::Transaction: return Make<Transaction>();
+    case HostClass::DataItemList: return Make<DataItemList>();
+    case HostClass::DataItem: return Make<DataItem>();
+    case HostClass::ResponseCodeList: return Make<ResponseCodeList>();
+    case HostClass::ResponseCode: return Make<ResponseCode>();
+    case HostClass::Menu: return Make<Menu>();
+    case HostClass::MenuItemList: return Make<MenuItemList>();
+    case HostClass::MenuItem: return Make<MenuItem>();
+    case HostClass::Method: return Make<Method>();
+    case HostClass::RefreshRelation: return Make<RefreshRelation>();
+    case HostClass::UnitRelation: return Make<UnitRelation>();
+    case HostClass::RefCollection: return Make<RefCollection>();
+    case HostClass::ItemArray: return Make<ItemArray>();
+    case HostClass::ArrayElementList: return Make<ArrayElementList>();
+    case HostClass::ArrayElement: return Make<ArrayElement>();
+    case HostClass::HartCollection: return Make<HartCollection>();
+    case HostClass::HartCollectionMemberList: return Make<CollectionMemberList>();
+    case HostClass::HartCollectionMember: return Make<CollectionMember>();
+    case HostClass::LocalCharArray: return Make<LocalCharArray>();
+    case HostClass::KeyedCollection: return Make<KeyedCollection>();
+  }
+  return nullptr;
+}
+
+// The registered object of an item of that kind.
+Ptr<Item> MakeItem(dd::ItemKind kind) {
+  switch (kind) {
+    case dd::ItemKind::Variable: return Make<Variable>();
+    case dd::ItemKind::Command: return Make<HartCommand>();
+    case dd::ItemKind::Menu: return Make<Menu>();
+    case dd::ItemKind::Method: return Make<Method>();
+    case dd::ItemKind::RefreshRelation: return Make<RefreshRelation>();
+    case dd::ItemKind::UnitRelation: return Make<UnitRelation>();
+    case dd::ItemKind::ItemArray: return Make<ItemArray>();
+    case dd::ItemKind::Collection: return Make<HartCollection>();
+    case dd::ItemKind::EditDisplay:
+    case dd::ItemKind::WriteAsOneRelation: break;
+  }
+  return nullptr;
+}
+
+std::string TextOf(const refhost::Node& node, std::string_view property) {
+  const auto* slot = node.Find(property);
+  return slot && slot->value.Kind() == dd::VariantKind::String ? std::string(slot->value.AsString()) : std::string();
+}
+
+// What the connected host's array or collection holds, copied into the no-op one.
+void CopyContent(const refhost::ItemNode& from, Item& to) {
+  const auto refOf = [](const refhost::Node& node) {
+    return std::dynamic_pointer_cast<refhost::ItemRefNode>(node.Child("Ref"));
+  };
+  if (auto* array = dynamic_cast<ItemArray*>(&to)) {
+    const auto list = std::dynamic_pointer_cast<refhost::ListNode>(from.Child("Elements"));
+    for (const auto& element : list ? list->Nodes() : std::vector<Ptr<refhost::Node>>{}) {
+      const auto* index = element->Find("Index");
+      const auto ref = refOf(*element);
+      if (!index || !ref) continue;
+      array->List().Elements().push_back(Make<ArrayElement>(index->value.AsInteger(), ref->Name(), ref->Kind()));
+    }
+  } else if (auto* collection = dynamic_cast<HartCollection*>(&to)) {
+    const auto list = std::dynamic_pointer_cast<refhost::ListNode>(from.Child("Members"));
+    for (const auto& member : list ? list->Nodes() : std::vector<Ptr<refhost::Node>>{}) {
+      const auto ref = refOf(*member);
+      if (!ref) continue;
+      auto target = Make<Ref>();
+      target->Define(ref->Name(), ref->Kind());
+      collection->Members().push_back({TextOf(*member, "Name"), std::move(target)});
+    }
+  }
+}
+
+// Ready-made objects per class, handed out in turn: enough that a reference
+// defined for a look-up is not redefined before the look-up has read it.
+constexpr std::size_t kRing = 8;
+static_assert((kRing & (kRing - 1)) == 0, "the ring wraps with a mask");
+
+}  // namespace
+
+struct NoopHost::Objects {
+  Registry registry;
+  Ptr<DiagnosticsSink> diagnostics = Make<DiagnosticsSink>();
+  Ptr<dd::IDDHostComponentModel> model = Make<ComponentModel>(Make<ItemList>(registry), diagnostics);
+  Ptr<dd::IDDKernel> kernel = Make<KernelLookups>(registry);
+  Ptr<dd::IDDRefList> commandList = Make<RefList>();
+  Ptr<dd::IDDRefList> relationList = Make<RefList>();
+  std::array<std::array<Ptr<dd::HostObject>, kRing>, dd::kHostClasses.size()> ring;
+  std::array<std::size_t, dd::kHostClasses.size()> next{};
+};
+
+NoopHost::NoopHost(const refhost::RefHost& connected) : objects_(std::make_unique<Objects>()) {
+  for (const auto& info : dd::kHostClasses) {
+    for (auto& object : objects_->ring[static_cast<std::size_t>(info.cls)]) object = MakeOf(info.cls);
+  }
+  for (const auto& node : connected.RegisteredItems()) {
+    const auto ref = node->RefNode();
+    auto item = MakeItem(static_cast<dd::ItemKind>(ref->Kind()));
+    if (!item) continue;
+    item->Name(ref->Name(), static_cast<dd::ItemKind>(ref->Kind()));
+    CopyContent(*node, *item);
+    objects_->registry.Add(ref->Name(), ref->Kind(), item);
+  }
+  objects_->registry.Sort();
+}
+
+NoopHost::~NoopHost() = default;
+
+Ptr<dd::HostObject> NoopHost::Create(dd::HostClass cls) {
+  const auto at = static_cast<std::size_t>(cls);
+  auto& next = objects_->next[at];
+  next = (next + 1) & (kRing - 1);
+  return objects_->ring[at][next];
+}
+
+const Ptr<dd::IDDHostComponentModel>& NoopHost::Model() const { return objects_->model; }
+const Ptr<dd::IDDKernel>& NoopHost::Kernel() const { return objects_->kernel; }
+const Ptr<dd::IDDRefList>& NoopHost::CommandList() const { return objects_->commandList; }
+const Ptr<dd::IDDRefList>& NoopHost::RelationList() const { return objects_->relationList; }
+
+Ptr<dd::IDDItem> NoopHost::Registered(std::string_view name, dd::ItemKind kind) const {
+  const auto* entry = objects_->registry.Find(name, dd::Code(kind));
+  return entry ? entry->item : nullptr;
+}
+
+std::size_t NoopHost::Diagnostics() const { return objects_->diagnostics->Count(); }
+
+std::unique_ptr<NoopHost> ConnectedNoopHost() {
+  refhost::RefHost connected;
+  dd::DDDataModel model(connected);
+  connected.InitAll(model);
+  connected.FillArraysAndCollections(model);
+  return std::make_unique<NoopHost>(connected);
+}
+
+}  // namespace ddbench
