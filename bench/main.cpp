@@ -2,7 +2,9 @@
 // goals in one summary, computed here so that nothing beyond the binary is needed.
 //
 //   --dd_fail_on_allocations   exit with 1 when the component allocated in a
-//                              full pass on the no-op host (times never fail)
+//                              full pass on the no-op host
+//   --dd_fail_over_goal        exit with 1 when any figure misses its goal
+//                              (the ratios too, which vary with the machine's load)
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -70,6 +72,7 @@ class Summary {
     const auto* d = runs_.Find(denominator);
     if (!n || !d || d->seconds <= 0) return NotRun(label);
     const double ratio = n->seconds / d->seconds;
+    if (ratio > goal) ratiosMissed = true;
     std::printf("  %-44s %14.3f   goal <= %.2f   %s\n", label, ratio, goal, Verdict(ratio <= goal));
   }
   std::optional<double> Counter(const char* benchmark, const char* counter) const {
@@ -80,6 +83,8 @@ class Summary {
   }
   void NotRun(const char* label) { std::printf("  %-44s %14s\n", label, "not run"); }
 
+  bool ratiosMissed = false;
+
  private:
   const Collector& runs_;
 };
@@ -88,10 +93,13 @@ class Summary {
 
 int main(int argc, char** argv) {
   bool failOnAllocations = false;
+  bool failOverGoal = false;
   std::vector<char*> args;
   for (int i = 0; i < argc; ++i) {
     if (std::strcmp(argv[i], "--dd_fail_on_allocations") == 0) {
       failOnAllocations = true;
+    } else if (std::strcmp(argv[i], "--dd_fail_over_goal") == 0) {
+      failOverGoal = true;
     } else {
       args.push_back(argv[i]);
     }
@@ -135,5 +143,6 @@ int main(int argc, char** argv) {
   s.TimeLine("loop_test run (4 mA, then End)", "BM_Run_loop_test");
   s.TimeLine("registering everything", "BM_RegisterEverything");
   std::fflush(stdout);
-  return failOnAllocations && allocations && *allocations != 0 ? 1 : 0;
+  const bool allocated = allocations && *allocations != 0;
+  return ((failOnAllocations || failOverGoal) && allocated) || (failOverGoal && s.ratiosMissed) ? 1 : 0;
 }

@@ -40,6 +40,21 @@ TEST(Variant, StringsAndObjectsCannotBeComparedWithNumbers) {
   ExpectError(dd::hresult::kTypeMismatch, [] { Variant::Integer(1).AsLong(); });
 }
 
+// A constant text crosses without a copy, but to the host it is a String like
+// any other: same kind, same text, equal to the copied one.
+TEST(Variant, AConstantTextIsAStringLikeAnyOther) {
+  static constexpr std::string_view kConstant = "UPPER_SENSOR_LIMIT";
+  const auto borrowed = Variant::StaticString(kConstant);
+  const auto copied = Variant::String(std::string(kConstant));
+  EXPECT_EQ(borrowed.Kind(), dd::VariantKind::String);
+  EXPECT_EQ(borrowed.AsString(), kConstant);
+  EXPECT_EQ(borrowed.AsString().data(), kConstant.data());
+  EXPECT_EQ(borrowed, copied);
+  EXPECT_NE(borrowed, Variant::String("UPPER_SENSOR_LIMIT "));
+  EXPECT_EQ(borrowed.ToString(), "\"UPPER_SENSOR_LIMIT\"");
+  ExpectError(dd::hresult::kTypeMismatch, [&] { borrowed.EqualsInteger(0); });
+}
+
 // A host whose object creation misbehaves.
 struct BrokenHost : dd::IHostObjects {
   Ptr<dd::HostObject> answer;
