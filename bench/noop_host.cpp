@@ -43,8 +43,11 @@ Ptr<T> Make(Args&&... args) {
 class Ref final : public dd::IDDItemRef {
  public:
   void Define(std::string_view name, std::int32_t kind) override {
-    size_ = std::min(name.size(), name_.size());
-    std::copy_n(name.begin(), size_, name_.begin());
+    if (name.size() > name_.size()) {
+      throw dd::Error(dd::hresult::kInvalidArg, "IDDItemRef.Define",
+                      "the no-op host keeps names of up to " + std::to_string(kCapacity) + " bytes");
+    }
+    size_ = name.copy(name_.data(), name.size());
     kind_ = kind;
   }
   std::string get_Name() override { return std::string(Name()); }
@@ -53,7 +56,8 @@ class Ref final : public dd::IDDItemRef {
   std::int32_t Kind() const { return kind_; }
 
  private:
-  std::array<char, 64> name_{};
+  static constexpr std::size_t kCapacity = 64;
+  std::array<char, kCapacity> name_{};
   std::size_t size_ = 0;
   std::int32_t kind_ = -1;
 };
