@@ -107,6 +107,7 @@ Variant Node::Own(const Ptr<dd::HostObject>& object, std::string_view member) co
 
 void HostCall(State& s, std::string_view interfaceName, const Member& member, std::string_view arguments) {
   ++s.calls;
+  if (s.observe) s.observe(s.calls);
   if (s.logging) {
     std::string line;
     line.append(interfaceName).append(".").append(member.prefix).append(member.name);

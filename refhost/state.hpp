@@ -56,6 +56,10 @@ struct State {
   // host calls) fails with the injected error; 0 = never.
   std::uint64_t calls = 0;
   std::uint64_t failAt = 0;
+  // Called with each host call's number before the call takes effect (or
+  // fails), so that a test can see what the host held just before it; none by
+  // default. It must make no host call itself.
+  std::function<void(std::uint64_t call)> observe;
 
   // The registered items, for the kernel's look-ups.
   std::weak_ptr<ItemListNode> items;
