@@ -1,8 +1,8 @@
 // Drives DDDataModel on the reference host the way a careless or failing host
 // might: names registered, mutated, of another kind or raw bytes; current values
 // of any kind in the value store; objects missing or foreign; one host call that
-// fails; methods run against the simulated device with scripted answers. Every
-// input starts from the same loaded host, so a finding replays alone. Anything other than a
+// fails; one object creation that gives Nothing or another class; methods run against the simulated device with
+// scripted answers. Every input starts from the same loaded host, so a finding replays alone. Anything other than a
 // dd::Error leaving an operation is a finding (sanitizer reports come on top).
 #include <cstdint>
 #include <cstdio>
@@ -135,6 +135,37 @@ std::string Name(Input& in, ItemKind kind) {
   }
 }
 
+// The host's object-creation service, which now and then hands back Nothing or
+// an object of another class instead of the one asked for.
+class CarelessObjects : public dd::IHostObjects {
+ public:
+  explicit CarelessObjects(refhost::RefHost& host) : host_(host) {}
+
+  Ptr<dd::HostObject> Create(dd::HostClass cls) override {
+    if (++created_ == oddAt_) {
+      if (odd_ == Odd::Nothing) return nullptr;
+      // A class no operation asks for where it wants another.
+      const auto other =
+          cls == dd::HostClass::KeyedCollection ? dd::HostClass::ItemRef : dd::HostClass::KeyedCollection;
+      return host_.Create(other);
+    }
+    return host_.Create(cls);
+  }
+
+  enum class Odd { Nothing, OtherClass };
+  // The n-th creation from now on is odd; 0 = none.
+  void OddAt(std::uint64_t n, Odd odd) {
+    oddAt_ = n == 0 ? 0 : created_ + n;
+    odd_ = odd;
+  }
+
+ private:
+  refhost::RefHost& host_;
+  std::uint64_t created_ = 0;
+  std::uint64_t oddAt_ = 0;
+  Odd odd_ = Odd::Nothing;
+};
+
 // One host, loaded once as a host is on connect (every item registered, arrays,
 // collections and variables asked for). Inputs never write into its registered
 // items: operations get fresh objects of their class, and what an input may
@@ -142,7 +173,8 @@ std::string Name(Input& in, ItemKind kind) {
 // so every input starts from the same host.
 struct Loaded {
   refhost::RefHost host;
-  Model model{host, {dd::kDefaultDeviceAccessCode}};
+  CarelessObjects objects{host};
+  Model model{objects, {dd::kDefaultDeviceAccessCode}};
   Loaded() {
     host.InitAll(model);
     host.Connect(model);
@@ -157,12 +189,15 @@ struct Loaded {
     s.locals.reset();
     s.device.reset();
     s.failAt = 0;
+    objects.OddAt(0, CarelessObjects::Odd::Nothing);
   }
 };
 
 class Run {
  public:
-  Run(Input& in, Loaded& loaded) : in_(in), host_(loaded.host), model_(loaded.model) { loaded.Reset(); }
+  Run(Input& in, Loaded& loaded) : in_(in), host_(loaded.host), objects_(loaded.objects), model_(loaded.model) {
+    loaded.Reset();
+  }
 
   void Go() {
     const auto flags = in_.Byte();
@@ -172,11 +207,15 @@ class Run {
     // From here on the budget counts, and perhaps one call fails.
     const auto failAt = (flags & 4) ? 1 + in_.Pick(4000) : kCallBudget;
     state().failAt = state().calls + failAt;
+    if (flags & 8)
+      objects_.OddAt(1 + in_.Pick(200), in_.Bit() ? CarelessObjects::Odd::OtherClass : CarelessObjects::Odd::Nothing);
     for (auto ops = 1 + in_.Byte() % 8; ops > 0; --ops) {
       try {
         Operation();
-      } catch (const dd::Error&) {
+        Trace("  ok");
+      } catch (const dd::Error& e) {
         // The failure the host gets; the next request goes on on the same host.
+        Trace("  error " + std::string(e.what()));
       }
       if (state().calls >= state().failAt) state().failAt = state().calls + kCallBudget;
     }
@@ -283,6 +322,8 @@ class Run {
     const auto kernel = (nulls & 0x0F) == 0x0F ? nullptr : host_.Kernel();
     const auto model = (nulls & 0xF0) == 0xF0 ? nullptr : host_.Model();
     const auto name = Name(in_, KindOf(op));
+    Trace("op " + std::to_string(static_cast<int>(op)) + " '" + name + "'" + (kernel ? "" : " no kernel") +
+          (model ? "" : " no model"));
     switch (op) {
       case Op::VarAttrs: return Compute(&Model::ComputeVarAttrs, kernel, model, name);
       case Op::VarType: return Compute(&Model::ComputeVarType, kernel, model, name);
@@ -323,6 +364,15 @@ class Run {
     }
   }
 
+  // DD_FUZZ_TRACE=1 shows what an input does (operations, outcomes, dialogue).
+  void Trace(const std::string& line) {
+    static const bool on = std::getenv("DD_FUZZ_TRACE") != nullptr;
+    if (!on) return;
+    for (const auto& said : state().transcript) std::fprintf(stderr, "    | %s\n", said.c_str());
+    state().transcript.clear();
+    std::fprintf(stderr, "%s\n", line.c_str());
+  }
+
   [[noreturn]] static void Finding(const char* what) {
     std::fprintf(stderr, "finding: %s\n", what);
     std::abort();
@@ -330,6 +380,7 @@ class Run {
 
   Input& in_;
   refhost::RefHost& host_;
+  CarelessObjects& objects_;
   Model& model_;
 };
 
