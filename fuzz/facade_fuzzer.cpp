@@ -28,9 +28,10 @@ using dd::ItemKind;
 using dd::Ptr;
 using Model = dd::DDDataModel;
 
-// Host calls an input may make after set-up. Some method loops end only when the
-// user aborts (waiting for a device that never answers, a fixed current the
-// device keeps refusing); the budget plays that user.
+// Host calls an input may make after set-up; the call that reaches it fails and
+// ends the input. Some method loops end only when the user aborts (waiting for a
+// device that never answers, a fixed current the device keeps refusing); the
+// budget plays that user.
 constexpr std::uint64_t kCallBudget = 20000;
 
 enum class Op : std::uint8_t {
@@ -204,20 +205,22 @@ class Run {
     SetValues();
     if (flags & 1) AttachDevice();
     if (flags & 2) state().language = "de";
-    // From here on the budget counts, and perhaps one call fails.
-    const auto failAt = (flags & 4) ? 1 + in_.Pick(4000) : kCallBudget;
-    state().failAt = state().calls + failAt;
-    if (flags & 8)
+    // From here on the budget counts, and perhaps one call fails before it ends.
+    const auto budgetEnd = state().calls + kCallBudget;
+    state().failAt = (flags & 4) ? state().calls + 1 + in_.Pick(4000) : budgetEnd;
+    if (flags & 8) {
       objects_.OddAt(1 + in_.Pick(200), in_.Bit() ? CarelessObjects::Odd::OtherClass : CarelessObjects::Odd::Nothing);
-    for (auto ops = 1 + in_.Byte() % 8; ops > 0; --ops) {
+    }
+    for (auto ops = 1 + in_.Byte() % 8; ops > 0 && state().calls < budgetEnd; --ops) {
+      const auto before = state().calls;
       try {
         Operation();
-        Trace("  ok");
+        Trace("  ok after " + std::to_string(state().calls - before) + " host calls");
       } catch (const dd::Error& e) {
         // The failure the host gets; the next request goes on on the same host.
-        Trace("  error " + std::string(e.what()));
+        Trace("  error after " + std::to_string(state().calls - before) + " host calls: " + e.what());
       }
-      if (state().calls >= state().failAt) state().failAt = state().calls + kCallBudget;
+      if (state().calls >= state().failAt) state().failAt = budgetEnd;
     }
   }
 
