@@ -209,7 +209,8 @@ class Run {
     const auto budgetEnd = state().calls + kCallBudget;
     state().failAt = (flags & 4) ? state().calls + 1 + in_.Pick(4000) : budgetEnd;
     if (flags & 8) {
-      objects_.OddAt(1 + in_.Pick(200), in_.Bit() ? CarelessObjects::Odd::OtherClass : CarelessObjects::Odd::Nothing);
+      const auto nth = 1 + in_.Pick(200);  // read apart: argument order is unspecified
+      objects_.OddAt(nth, in_.Bit() ? CarelessObjects::Odd::OtherClass : CarelessObjects::Odd::Nothing);
     }
     for (auto ops = 1 + in_.Byte() % 8; ops > 0 && state().calls < budgetEnd; --ops) {
       const auto before = state().calls;
