@@ -4,6 +4,8 @@ DD_PACKAGES=(cmake ninja-build g++ binutils clang-format libgtest-dev libgmock-d
 # The Windows DLL: MinGW-w64 (posix threads), widl and the IDL imports, Wine
 # (32-bit) to run the build tool and the tests, icoutils to list resources.
 DD_WINDOWS_PACKAGES=(g++-mingw-w64-i686-posix mingw-w64-tools libwine-dev wine wine32:i386 icoutils googletest)
+# The fuzz targets: libFuzzer and the sanitizers come with clang's runtime.
+DD_FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
 
 dd_missing_packages() {
   local p missing=()
@@ -15,6 +17,10 @@ dd_missing_packages() {
 
 dd_setup() {
   dd_install "${DD_PACKAGES[@]}"
+}
+
+dd_setup_fuzz() {
+  dd_install "${DD_FUZZ_PACKAGES[@]}"
 }
 
 dd_setup_windows() {

@@ -148,7 +148,9 @@ TEST(Validity, AValueThatCannotBeComparedIsAnErrorWithValidTrue) {
   l.host.SetValue("manu_mode", Variant::String("2"));
   auto variable = l.Obj<dd::IDDVariable>("manu_temperature_compensation");
   variable->put_Valid(false);
-  ddtest::ExpectError(dd::hresult::kTypeMismatch, [&] { ValidityOf(l, "manu_temperature_compensation"); });
+  const auto error =
+      ddtest::ExpectError(dd::hresult::kTypeMismatch, [&] { ValidityOf(l, "manu_temperature_compensation"); });
+  EXPECT_EQ(error.Message(), "the value of 'manu_mode' (String) is not a number");
   EXPECT_TRUE(variable->get_Valid());
 }
 

@@ -69,6 +69,8 @@ class Condition {
 
 // The current value of a variable, to compare with integer constants.
 struct V {
+  // Spelled out: clang 14 does not build aggregates from parentheses.
+  constexpr explicit V(std::string_view variable) : name(variable) {}
   std::string_view name;
 
   constexpr Condition operator==(std::int16_t constant) const {

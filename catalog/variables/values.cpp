@@ -9,10 +9,12 @@ namespace dd::catalog::variables {
 Variant Values::Read(std::string_view name) const { return CurrentValue(request_, name); }
 
 double Values::Number(std::string_view name) const {
-  const auto number = Read(name).Number();
+  const auto value = Read(name);
+  const auto number = value.Number();
   if (!number) {
     throw Error(hresult::kTypeMismatch, "IDDVariable.Value",
-                "the value of '" + std::string(name) + "' is not a number");
+                "the value of '" + std::string(name) + "' (" + std::string(VariantKindName(value.Kind())) +
+                    ") is not a number");
   }
   return *number;
 }

@@ -18,9 +18,12 @@ class Values {
 
   // The variable's current value; a variable the kernel cannot find is an error.
   Variant Read(std::string_view name) const;
-  // Numeric comparison; a value still empty compares as 0.
-  bool Equals(std::string_view name, std::int32_t constant) const { return Read(name).EqualsInteger(constant); }
-  // The value as a number (empty as 0); a text or object is a type-mismatch error.
+  // Numeric comparison; a value still empty compares as 0, a NaN equals nothing.
+  bool Equals(std::string_view name, std::int32_t constant) const {
+    return Number(name) == static_cast<double>(constant);
+  }
+  // The value as a number (empty as 0); a text or object is a type-mismatch error
+  // that names the variable.
   double Number(std::string_view name) const;
 
   const Request& Req() const { return request_; }
