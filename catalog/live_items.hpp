@@ -29,7 +29,8 @@ struct AcceptedKinds {
 
 // The member's reference, or Nothing after reporting why: a missing element
 // reports "Nothing" twice, a missing member once, a member of a kind not
-// accepted the caller's text once.
+// accepted the caller's text once. The member name is a catalog constant: the
+// look-up hands it to the host without a copy.
 Ptr<IDDItemRef> ResolveDynamicMember(const Request& request, std::int16_t element, std::string_view member,
                                      const SourcePosition& at, const AcceptedKinds& kinds);
 

@@ -32,6 +32,8 @@ class Variant {
   static Variant StaticString(std::string_view constant) {
     return Variant(Storage(std::in_place_index<7>, Text(constant)));
   }
+  // A std::string is never a constant: its characters go with it.
+  static Variant StaticString(const std::string&) = delete;
   static Variant Object(Ptr<HostObject> v) { return Variant(Storage(std::in_place_index<8>, std::move(v))); }
 
   VariantKind Kind() const { return static_cast<VariantKind>(value_.index()); }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <string>
+#include <string_view>
 
 #include "fixture.hpp"
 #include "host/host_objects.hpp"
@@ -39,6 +41,16 @@ TEST(Variant, StringsAndObjectsCannotBeComparedWithNumbers) {
   // Reading a value as another kind is the same error, not undefined behaviour.
   ExpectError(dd::hresult::kTypeMismatch, [] { Variant::Integer(1).AsLong(); });
 }
+
+// Only a view can be borrowed: a std::string, whose characters die with it, is
+// refused at compile time.
+template <class S>
+concept BorrowsAsConstant = requires(S s) {
+  Variant::StaticString(s);
+};
+static_assert(BorrowsAsConstant<std::string_view>);
+static_assert(!BorrowsAsConstant<std::string>);
+static_assert(!BorrowsAsConstant<const std::string&>);
 
 // A constant text crosses without a copy, but to the host it is a String like
 // any other: same kind, same text, equal to the copied one.
