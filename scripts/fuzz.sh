@@ -60,8 +60,13 @@ for target in facade shift; do
     find "$findings" -type f -newer "$scratch/$target.start" | sed 's|^|  |' >&2
   fi
   if [ "$mode" = keep ]; then
-    build/fuzz/fuzz/${target}_fuzzer -merge=1 "$seeds" "$corpus" >/dev/null 2>&1
-    echo "$target: new inputs merged into $seeds" >&2
+    if build/fuzz/fuzz/${target}_fuzzer -merge=1 "$seeds" "$corpus" >"$scratch/$target.merge.log" 2>&1; then
+      echo "$target: new inputs merged into $seeds" >&2
+    else
+      status=1
+      tail -n 20 "$scratch/$target.merge.log" >&2
+      echo "$target: merging the new inputs into $seeds failed" >&2
+    fi
   fi
 done
 exit $status
