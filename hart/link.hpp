@@ -1,0 +1,41 @@
+// One master's road to one device: a request frame out, the reply frame back.
+// The transports (in process, HART-IP over TCP or UDP, a serial modem) differ
+// only in how the bytes travel.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <stdexcept>
+#include <string>
+
+#include "hart/frame.hpp"
+
+namespace hart {
+
+// The medium failed: the peer refused, closed, answered out of sequence or
+// with an error status, the port could not be opened. The message says which.
+struct LinkError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// The bytes of one frame, delimiter to checksum (no preambles).
+struct FrameBytes {
+  std::array<std::uint8_t, kMaxFrameSize> bytes{};
+  std::size_t size = 0;
+  std::span<const std::uint8_t> View() const { return {bytes.data(), size}; }
+};
+
+class Link {
+ public:
+  virtual ~Link() = default;
+  // Sends one master frame (delimiter to checksum) and fills `reply` with the
+  // slave's frame (delimiter to checksum). False: no reply came in time, after
+  // the link's own retries. A failing medium throws LinkError.
+  virtual bool Transact(std::span<const std::uint8_t> request, FrameBytes& reply) = 0;
+  // "hartip://127.0.0.1:5094 (TCP)", for messages.
+  virtual std::string Name() const = 0;
+};
+
+}  // namespace hart
