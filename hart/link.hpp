@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -19,6 +20,11 @@ namespace hart {
 struct LinkError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
+
+// What a transport shows of its traffic (--trace, captures in tests): every
+// HART-IP message, or every serial frame, as it went out or came in.
+enum class Direction : std::uint8_t { Sent, Received };
+using TraceFn = std::function<void(Direction, std::span<const std::uint8_t>)>;
 
 // The bytes of one frame, delimiter to checksum (no preambles).
 struct FrameBytes {

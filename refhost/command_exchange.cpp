@@ -171,13 +171,16 @@ std::string RequestLine(const CommandDescription& command, const DeviceFrame& fr
 }
 
 std::string StoreReply(State& state, const CommandDescription::Transaction& transaction, const DeviceAnswer& answer) {
+  const auto codes =
+      "<- response code " + std::to_string(answer.responseCode) + ", device status " + Hex(answer.deviceStatus);
+  // An error reply carries no data: what the host holds stays as it was.
+  if (!answer.carriesData) return codes + " (no data)";
   const std::uint8_t status[] = {answer.responseCode, answer.deviceStatus};
   for (std::size_t i = 0; i < 2 && i < transaction.reply.size(); ++i) {
     if (const auto ref = RefOf(*transaction.reply[i])) state.values[ref->Name()] = dd::Variant::Long(status[i]);
   }
   for (const auto& [name, value] : answer.values) state.values[name] = value;
-  return "<- response code " + std::to_string(answer.responseCode) + ", device status " + Hex(answer.deviceStatus) +
-         Fields(answer.values);
+  return codes + Fields(answer.values);
 }
 
 }  // namespace refhost

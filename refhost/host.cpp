@@ -9,6 +9,7 @@
 #include "refhost/relation_objects.hpp"
 #include "refhost/simulated_device.hpp"
 #include "refhost/variable_objects.hpp"
+#include "refhost/wire_device.hpp"
 #include "shell/dd_data_model.hpp"
 
 namespace refhost {
@@ -66,6 +67,9 @@ void RefHost::InitAll(dd::DDDataModel& dataModel) {
   // A plain pointer: the state must not own the host that owns it.
   state_->describeCommand = [this, &dataModel](const std::string& name, Ptr<dd::IDDHartCommand>& obj) {
     dataModel.ComputeCmdAttrs(kernel_, model_, name, obj);
+  };
+  state_->describeVariable = [this, &dataModel](const std::string& name, Ptr<dd::IDDVariable>& obj) {
+    dataModel.ComputeVarAttrs(kernel_, model_, name, obj);
   };
 #define DD_INIT(Operation) dataModel.Operation(model_, commandList_, relationList_);
   DD_INIT_OPERATIONS(DD_INIT)
@@ -126,7 +130,17 @@ Ptr<ItemNode> RefHost::FindItem(std::string_view name) const {
 const ListNode& RefHost::CommandListNode() const { return *std::dynamic_pointer_cast<ListNode>(commandList_); }
 const ListNode& RefHost::RelationListNode() const { return *std::dynamic_pointer_cast<ListNode>(relationList_); }
 
-void RefHost::AttachDevice(std::shared_ptr<SimulatedDevice> device) { state_->device = std::move(device); }
+void RefHost::AttachDevice(std::shared_ptr<SimulatedDevice> device) {
+  state_->link = device ? std::make_shared<InProcessLink>(std::make_shared<WireDevice>(device)) : nullptr;
+  state_->deviceAddress = {};
+  state_->device = std::move(device);
+}
+
+void RefHost::AttachLink(std::shared_ptr<hart::Link> link) {
+  state_->link = std::move(link);
+  state_->deviceAddress = {};
+  state_->device.reset();
+}
 
 void RefHost::ReadDevice() {
   if (!state_->device) throw dd::Error(dd::hresult::kFail, "RefHost.ReadDevice", "no device is attached");

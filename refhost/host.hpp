@@ -58,7 +58,10 @@ class RefHost : public dd::IHostObjects {
   dd::Variant Value(std::string_view variable) const;
 
   // The device that command exchanges reach (none: no device answers).
+  // The simulated device in this process: frames travel to it as bytes.
   void AttachDevice(std::shared_ptr<SimulatedDevice> device);
+  // A device at the other end of a link (HART-IP, a serial modem).
+  void AttachLink(std::shared_ptr<hart::Link> link);
   // What a host does on connect to a device: the device learns every variable of
   // the filled variable arrays, and the value store takes the device's values of
   // every parameter it holds no value of yet.

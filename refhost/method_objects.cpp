@@ -9,6 +9,7 @@
 
 #include "host/item_kind.hpp"
 #include "refhost/command_exchange.hpp"
+#include "refhost/master.hpp"
 #include "refhost/multilingual.hpp"
 #include "refhost/variable_objects.hpp"
 
@@ -132,7 +133,16 @@ std::int32_t KeyedCollectionNode::get_Count() {
 BuiltinsNode::BuiltinsNode(std::shared_ptr<State> s, std::string methodName)
     : Node(std::move(s), "IDDBuiltins"), method_(std::move(methodName)) {
   Say("-- method " + method_);
+  auto& state = HostState();
+  // A new run: the exchange allowance and the abort state of the last one are gone.
+  if (state.executions++ == 0) {
+    state.exchanges = 0;
+    state.abortMethodsRunning = false;
+    state.hostAbort = State::HostAbort::None;
+  }
 }
+
+BuiltinsNode::~BuiltinsNode() { --HostState().executions; }
 
 void BuiltinsNode::Say(std::string line) {
   auto& state = HostState();
@@ -160,18 +170,48 @@ std::string BuiltinsNode::Shown(const std::string& prompt, dd::VariableIds ids) 
   return text.replace(at, 2, value);
 }
 
+bool BuiltinsNode::InterruptPending() const {
+  const auto& state = HostState();
+  return state.interrupt && state.interrupt->load() != 0 && !state.interruptTaken;
+}
+
+bool BuiltinsNode::TakeInterrupt() {
+  if (!InterruptPending()) return false;
+  HostState().interruptTaken = true;
+  HostAborts(State::HostAbort::Interrupted);
+  return true;
+}
+
+void BuiltinsNode::HostAborts(State::HostAbort why) {
+  auto& state = HostState();
+  if (state.hostAbort == State::HostAbort::None) state.hostAbort = why;
+  aborted_ = true;
+}
+
+// With no answer left and nobody to ask, the host gives up as the user would:
+// the method is aborted, and a question inside an abort method gives up.
 std::optional<std::string> BuiltinsNode::NextAnswer(const std::string& prompt, bool secret) {
   auto& state = HostState();
+  if (TakeInterrupt()) {
+    Say("> (interrupted: abort)");
+    return std::nullopt;
+  }
   std::optional<std::string> answer;
   if (!state.answers.empty()) {
     answer = state.answers.front();
     state.answers.pop_front();
   } else if (state.ask) {
     answer = state.ask(prompt, secret);
+    if (TakeInterrupt()) {
+      Say("> (interrupted: abort)");
+      return std::nullopt;
+    }
   } else {
-    throw dd::Error(dd::hresult::kFail, "IDDBuiltins", "no answer for the prompt \"" + prompt + "\"");
+    Say("> (no answer left: abort)");
+    HostAborts(State::HostAbort::AnswersRanOut);
+    return std::nullopt;
   }
-  if (!answer || *answer == "abort") {
+  if (!answer || *answer == kAbort) {
     Say(answer ? "> abort" : "> (end of input: abort)");
     aborted_ = true;
     return std::nullopt;
@@ -228,6 +268,9 @@ bool BuiltinsNode::get_Aborted() {
 
 std::vector<Ptr<dd::IDDItemRef>> BuiltinsNode::get_AbortMethods() {
   Enter("get_AbortMethods");
+  // The abort methods start now, with an exchange allowance of their own.
+  HostState().abortMethodsRunning = true;
+  HostState().exchanges = 0;
   std::vector<Ptr<dd::IDDItemRef>> refs;
   std::string names;
   for (const auto& name : abortMethods_) {
@@ -273,8 +316,11 @@ std::int32_t BuiltinsNode::Acknowledge(std::string_view promptView, dd::Variable
   Enter("Acknowledge");
   const auto shown = Shown(prompt, ids);
   Say(shown);
-  // On a terminal the user acknowledges with a line of their own.
-  if (HostState().answers.empty() && HostState().ask) NextAnswer(shown + " (Enter to go on)", false);
+  // On a terminal the user acknowledges with a line of their own; a script
+  // answers an acknowledgement only to abort there.
+  const auto& state = HostState();
+  const bool asks = state.answers.empty() ? static_cast<bool>(state.ask) : state.answers.front() == kAbort;
+  if (asks || InterruptPending()) NextAnswer(shown + " (Enter to go on)", false);
   return 0;
 }
 
@@ -326,7 +372,18 @@ void BuiltinsNode::Delay(std::int32_t seconds, std::string_view promptView, dd::
                     "a delay of " + std::to_string(seconds) + " s: the seconds must not be negative");
   }
   Say("[" + std::to_string(seconds) + " s] " + Shown(prompt, ids));
-  if (HostState().sleepDelays) std::this_thread::sleep_for(std::chrono::seconds(seconds));
+  if (HostState().sleepDelays) Sleep(seconds);
+  // The abort methods go on after an interrupt: only their prompts take it.
+  if (!HostState().abortMethodsRunning && TakeInterrupt()) Say("(interrupted: abort)");
+}
+
+void BuiltinsNode::Sleep(std::int32_t seconds) const {
+  using Clock = std::chrono::steady_clock;
+  constexpr auto kSlice = std::chrono::milliseconds(50);
+  const auto end = Clock::now() + std::chrono::seconds(seconds);
+  for (auto now = Clock::now(); now < end && !InterruptPending(); now = Clock::now()) {
+    std::this_thread::sleep_for(std::min<Clock::duration>(kSlice, end - now));
+  }
 }
 
 void BuiltinsNode::DisplayResponseStatus(std::int32_t command, std::int32_t responseCode) {
@@ -413,22 +470,57 @@ LocalCharArrayNode& BuiltinsNode::StatusArray(const Ptr<dd::IDDLocalCharArray>& 
   return *array;
 }
 
+// An interrupt outside the abort methods aborts instead of sending. Past the
+// limit, the method is aborted; past the abort methods' own allowance, every
+// exchange goes unanswered, as with no device, so that every loop ends.
+std::optional<std::int32_t> BuiltinsNode::RefusedExchange(std::int32_t command) {
+  auto& state = HostState();
+  const auto what = "command " + std::to_string(command);
+  if (!state.abortMethodsRunning && TakeInterrupt()) {
+    Say("-> " + what + ": not sent (interrupted: abort)");
+    return lastCommResult_ = kNoDevice;
+  }
+  if (state.exchangeLimit == 0 || state.exchanges < state.exchangeLimit) {
+    ++state.exchanges;
+    return std::nullopt;
+  }
+  const auto limit = std::to_string(state.exchangeLimit);
+  if (!state.abortMethodsRunning) {
+    Say("-> " + what + ": not sent: the method has used its " + limit + " exchanges; the host aborts it");
+    HostAborts(State::HostAbort::ExchangeLimit);
+    return lastCommResult_ = kNoDevice;
+  }
+  Say("-> " + what + ": not sent: the abort methods have used their " + limit + " exchanges");
+  Say("<- no answer");
+  if (Handling("NoDeviceHandling") == 1) {
+    Say("the host ends the method: no device answered " + what);
+    aborted_ = true;
+  }
+  return lastCommResult_ = kNoDevice;
+}
+
 std::int32_t BuiltinsNode::Exchange(std::int32_t command, std::optional<std::int32_t> transaction,
                                     LocalCharArrayNode* statusArray, std::string_view caller) {
+  if (const auto refused = RefusedExchange(command)) return *refused;
   auto& state = HostState();
   const auto what = "command " + std::to_string(command);
   std::optional<DeviceAnswer> answer;
-  if (!state.device) {
+  if (!state.link) {
     Say("-> " + what + ": no device is connected");
   } else {
     const auto description = DescribeCommand(SharedState(), command, caller);
     const auto& chosen = description.Pick(transaction, caller);
     const auto frame = BuildFrame(state, description, chosen, caller);
     Say(RequestLine(description, frame));
-    answer = state.device->Exchange(frame);
+    const auto transact = [&] {
+      auto reply = Transact(SharedState(), description, chosen, frame, caller);
+      if (!reply.problem.empty()) Say("<- unreadable reply (" + reply.problem + ")");
+      return reply.answered ? std::optional<DeviceAnswer>(std::move(reply.answer)) : std::nullopt;
+    };
+    answer = transact();
     for (std::int32_t retry = 0; !answer && retry < kNoDeviceRetries && Handling("NoDeviceHandling") == 1; ++retry) {
       Say("<- no answer; the host tries again");
-      answer = state.device->Exchange(frame);
+      answer = transact();
     }
     if (answer) {
       Say(StoreReply(state, chosen, *answer));

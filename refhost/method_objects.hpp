@@ -89,6 +89,9 @@ class BuiltinsNode : public Node, public dd::IDDBuiltins, public dd::IDDBuiltins
   static constexpr std::int32_t kNoDevice = -3;
 
   BuiltinsNode(std::shared_ptr<State> s, std::string methodName);
+  ~BuiltinsNode() override;
+  BuiltinsNode(const BuiltinsNode&) = delete;
+  BuiltinsNode& operator=(const BuiltinsNode&) = delete;
   std::int32_t get_LastCommResult() override;
   bool get_Aborted() override;
   std::vector<Ptr<dd::IDDItemRef>> get_AbortMethods() override;
@@ -134,10 +137,21 @@ class BuiltinsNode : public Node, public dd::IDDBuiltins, public dd::IDDBuiltins
   // The value, or why the answer does not fit the entry.
   static std::pair<std::optional<dd::Variant>, std::string> Parse(const std::string& answer, const Entry& entry);
   static constexpr std::string_view kCancel = "cancel";
+  static constexpr std::string_view kAbort = "abort";
   static constexpr std::size_t kStatusBytes = 3;
   static LocalCharArrayNode& StatusArray(const Ptr<dd::IDDLocalCharArray>& status, std::string_view caller);
   std::int32_t Exchange(std::int32_t command, std::optional<std::int32_t> transaction, LocalCharArrayNode* statusArray,
                         std::string_view caller);
+  // Before an exchange: nothing when it goes ahead; otherwise it was not sent
+  // (an interrupt or the exchange limit) and this is LastCommResult.
+  std::optional<std::int32_t> RefusedExchange(std::int32_t command);
+  // The user's interrupt, not yet taken; taking it aborts like the answer "abort".
+  bool InterruptPending() const;
+  bool TakeInterrupt();
+  // Aborts in the user's place; the run keeps the first reason.
+  void HostAborts(State::HostAbort why);
+  // Sleeps that long unless the user interrupts.
+  void Sleep(std::int32_t seconds) const;
   std::int32_t Handling(std::string_view property) const;
   bool Assign(const char* member, const std::string& variableName, Variant value);
   bool IsVariable(std::string_view name) const;

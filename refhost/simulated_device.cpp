@@ -137,11 +137,29 @@ std::optional<DeviceAnswer> SimulatedDevice::Exchange(const DeviceFrame& frame) 
     Know(name);
     answer.values.emplace_back(name, Parameter(name));
   }
-  answer.deviceStatus = static_cast<std::uint8_t>((configChanged_ ? kConfigChanged : 0) |
-                                                  (coldStart_ ? kColdStart : 0) | (fixed_ ? kOutputFixed : 0));
-  coldStart_ = false;
+  answer.deviceStatus = Status();
   if (outcome.restart) Restart();
   return answer;
+}
+
+std::optional<DeviceAnswer> SimulatedDevice::Reject(std::uint8_t code) {
+  if (silentLeft_ > 0) {
+    --silentLeft_;
+    return std::nullopt;
+  }
+  DeviceAnswer answer;
+  answer.responseCode = code;
+  answer.carriesData = false;
+  answer.deviceStatus = Status();
+  return answer;
+}
+
+// The status byte of this answer; the cold-start bit is told once.
+std::uint8_t SimulatedDevice::Status() {
+  const auto status = static_cast<std::uint8_t>((configChanged_ ? kConfigChanged : 0) | (coldStart_ ? kColdStart : 0) |
+                                                (fixed_ ? kOutputFixed : 0));
+  coldStart_ = false;
+  return status;
 }
 
 SimulatedDevice::Outcome SimulatedDevice::Apply(const DeviceFrame& frame) {

@@ -54,6 +54,7 @@ struct DeviceAnswer {
   std::uint8_t responseCode = 0;
   std::uint8_t deviceStatus = 0;
   std::uint8_t commStatus = 0;                              // the line is clean in the simulation
+  bool carriesData = true;                                  // false: an error reply, which carries no data
   std::vector<std::pair<std::string, dd::Variant>> values;  // the reply fields, in frame order
 };
 
@@ -68,6 +69,10 @@ class SimulatedDevice {
 
   // The answer to one frame; nothing while the device restarts.
   std::optional<DeviceAnswer> Exchange(const DeviceFrame& frame);
+  // The answer to a frame the device refuses before carrying anything out (too
+  // few data bytes, a command it does not know): that code and no data;
+  // nothing while the device restarts.
+  std::optional<DeviceAnswer> Reject(std::uint8_t code);
 
   // Answer that command with that response code, once or until told otherwise.
   void AnswerWith(std::int32_t command, std::int32_t code, bool once);
@@ -101,6 +106,7 @@ class SimulatedDevice {
   Outcome FixCurrent(const DeviceFrame& frame);
   Outcome Write(const DeviceFrame& frame);
   std::uint8_t Rejection(const DeviceFrame& frame) const;
+  std::uint8_t Status();
   void Restart();
   dd::Variant Initial(std::string_view name) const;
 

@@ -2,6 +2,7 @@
 // diagnostics, the method dialogue, the call log and the failure seam.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -11,8 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "hart/frame.hpp"
+#include "hart/link.hpp"
 #include "host/fwd.hpp"
 #include "host/variant.hpp"
+#include "refhost/wire_type.hpp"
 
 namespace refhost {
 
@@ -37,6 +41,25 @@ struct State {
   // Called with every transcript line as it is written (ddhost prints them live).
   std::function<void(const std::string& line)> echo;
   bool sleepDelays = false;  // Delay really waits (interactive runs only)
+
+  // The user's interrupt, raised from a signal handler (none: no interrupt is
+  // watched). Outside the abort methods the next prompt, delay or exchange takes
+  // it as the user's abort; once they run, only a prompt takes it (as the answer
+  // "abort") and a delay stops waiting. It is taken once.
+  const std::atomic<int>* interrupt = nullptr;
+  bool interruptTaken = false;
+  // The bound of a run: a method may exchange this many times (0: no bound);
+  // one more aborts it as the user would. Its abort methods get as many again,
+  // and past those the host sends nothing and no device answers.
+  std::uint64_t exchangeLimit = 0;
+  std::uint64_t exchanges = 0;  // since the method, or its abort methods, started
+  bool abortMethodsRunning = false;
+  // Why the host aborted a method in the user's place; the first reason stays
+  // until the next run starts.
+  enum class HostAbort { None, Interrupted, AnswersRanOut, ExchangeLimit };
+  HostAbort hostAbort = HostAbort::None;
+  // Builtins objects alive: a run starts when one is made while this is 0.
+  std::int32_t executions = 0;
   // The locals collection the running body handed over last: a host reads and
   // writes the body's locals through it while the next builtin runs.
   std::weak_ptr<dd::IKeyedCollection> locals;
@@ -46,7 +69,18 @@ struct State {
   // exchanges reach (none: no device answers).
   std::function<void(const std::string& name, dd::Ptr<dd::IDDHartCommand>& obj)> describeCommand;
   std::map<std::int32_t, std::string> commandNames;
+  // The component, asked for a variable's type when the host has not asked for
+  // it yet; the wire types found (a variable's kind and size never change).
+  std::function<void(const std::string& name, dd::Ptr<dd::IDDVariable>& obj)> describeVariable;
+  std::map<std::string, WireType, std::less<>> wireTypes;
+  // The road to the device (none: no device answers) and its address: a short
+  // frame to polling address 0 until the identity command's reply gives the long
+  // address. The simulated device in process, when there is one.
+  std::shared_ptr<hart::Link> link;
+  hart::Address deviceAddress;
   std::shared_ptr<SimulatedDevice> device;
+  // Every frame sent and received, decoded, as --trace shows it.
+  std::function<void(const std::string& line)> trace;
 
   // Call log of host calls made by the component, off unless a test asks for it.
   bool logging = false;

@@ -33,7 +33,7 @@ cmake --build --preset fuzz >&2
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 status=0
-for target in facade shift; do
+for target in facade shift frame; do
   seeds="fuzz/corpus/$target"
   findings="build/fuzz/findings/$target"
   mkdir -p "$findings"

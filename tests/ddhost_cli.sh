@@ -10,7 +10,7 @@ expect() {
   local status=$1 out_pattern=$2 err_pattern=$3
   shift 4
   local out err rc
-  out=$("$ddhost" "$@" 2>/tmp/ddhost_cli_err.$$); rc=$?
+  out=$(timeout 60 "$ddhost" "$@" 2>/tmp/ddhost_cli_err.$$); rc=$?
   err=$(cat /tmp/ddhost_cli_err.$$)
   [ "$rc" -eq "$status" ] || fail "ddhost $* exited $rc, not $status"
   [ -z "$out_pattern" ] || grep -qE -- "$out_pattern" <<<"$out" || fail "ddhost $*: stdout lacks /$out_pattern/"
@@ -107,6 +107,14 @@ expect 2 '' 'two-letter language code' -- run loop_test --lang deu
 expect 2 '' 'no variable named' -- run loop_test --set nothing=1
 DD_DEVICE_ACCESS_CODE=4x expect 2 '' 'DD_DEVICE_ACCESS_CODE: the device access code must be two decimal digits' -- run loop_test
 [ -z "$(DD_DEVICE_ACCESS_CODE=4x "$ddhost" run loop_test 2>&1 | grep -F 4x)" ] || fail "a bad access code is shown"
+expect 2 '' '--max-exchanges takes a whole number from 1, not 0' -- run loop_test --max-exchanges 0
+expect 2 '' '--max-exchanges takes a whole number from 1, not -1' -- run loop_test --max-exchanges -1
+expect 2 '' 'ddhost: ' -- run loop_test --max-exchanges many
+# Only method runs use the access code.
+DD_DEVICE_ACCESS_CODE=4x expect 0 'Registered items: 380' '' --
+DD_DEVICE_ACCESS_CODE=4x expect 0 '^ 8  item array +variable_array_main$' '' -- items --kind "item array"
+DD_DEVICE_ACCESS_CODE=4x expect 0 '"Name": "manu_mode"' '' -- describe manu_mode --json
+DD_DEVICE_ACCESS_CODE=4x expect 0 '^Online  \(menu root_menu\)$' '' -- menu root_menu
 
 
 # Whole method runs: each pattern must match a line after the one the previous pattern matched.
@@ -142,6 +150,158 @@ done
 out=$("$ddhost" run master_reset_method --device answer-once=42:16 </dev/null)
 in_order "master_reset_method, code 16" "$out" '^  Perform master reset \?$' '^  Command 42: Access restricted$'
 grep -q '^  OK$\|\] OK$' <<<"$out" && fail "master_reset_method: OK shown after code 16"
+
+# Every run ends by itself: where the host stops a method it aborts it as the
+# user would (its abort methods run), prints the state and exits with 1.
+expect 1 '^  fixed current: off$' '^ddhost: leave_fixed_current_mode was aborted after 1000 exchanges' \
+  -- run leave_fixed_current_mode --device answer=40:7 </dev/null
+out=$(timeout 60 "$ddhost" run leave_fixed_current_mode --device answer=40:7 --max-exchanges 5 </dev/null 2>&1)
+[ "$(grep -c '^  -> command 40 transaction' <<<"$out")" -eq 5 ] || fail "--max-exchanges 5 does not send 5 exchanges"
+in_order "--max-exchanges 5" "$out" '^  -> command 40: not sent: the method has used its 5 exchanges' \
+  '^  abort methods of leave_fixed_current_mode: none$' '^device:$' 'after 5 exchanges'
+expect 1 '^  fixed current: off$' '^ddhost: the scripted answers ran out: loop_test was aborted' \
+  -- run loop_test --answer 0 </dev/null
+out=$("$ddhost" run loop_test --answer 0 </dev/null 2>/dev/null)
+in_order "loop_test, answers run out" "$out" '^  Choose analog output level' '^  > \(no answer left: abort\)$' \
+  '^  abort methods of loop_test: leave_fixed_current_mode$' 'command 40 .*: meas_analog_value=0$' \
+  '^  fixed current: off$'
+out=$("$ddhost" run loop_test --answer 0 --answer abort </dev/null) || fail "loop_test aborted at an acknowledgement exited $?"
+in_order "loop_test, abort at an acknowledgement" "$out" '^  Fld dev output is fixed at 4 mA$' '^  > abort$' \
+  '^  abort methods of loop_test: leave_fixed_current_mode$' '^  fixed current: off$'
+
+# Ctrl-C: at a terminal (a pseudo-terminal) and without one.
+if command -v python3 >/dev/null; then
+  timeout 120 python3 - "$ddhost" <<'PY' || fail "Ctrl-C: see above"
+import os, pty, re, select, signal, subprocess, sys, tempfile, termios, time
+
+ddhost = sys.argv[1]
+failures = []
+
+
+def fail(what):
+    failures.append(what)
+
+
+def at_terminal(what, args, steps, limit=10):
+    """Runs ddhost on a pseudo-terminal: each step waits for its text after the
+    previous step's, then types its bytes. Returns output, wait status and
+    whether the terminal echoes at the end; kills ddhost after `limit` s."""
+    pid, fd = pty.fork()
+    if pid == 0:
+        os.execv(ddhost, [ddhost] + args)
+    out, seen, deadline = b"", 0, time.monotonic() + limit
+
+    def read(timeout):
+        nonlocal out
+        ready, _, _ = select.select([fd], [], [], timeout)
+        if not ready:
+            return True
+        try:
+            data = os.read(fd, 4096)
+        except OSError:
+            return False
+        out += data
+        return bool(data)
+
+    for text, keys in steps:
+        while (at := out.find(text.encode(), seen)) < 0:
+            if time.monotonic() > deadline or not read(0.1):
+                fail(f"{what}: no {text!r} after {out[seen:].decode(errors='replace')!r}")
+                os.kill(pid, signal.SIGKILL)
+                break
+        else:
+            seen = at + len(text)
+            os.write(fd, keys)
+            continue
+        break
+    while time.monotonic() < deadline and read(0.1):
+        pass
+    echo = bool(termios.tcgetattr(fd)[3] & termios.ECHO)
+    ended, status = os.waitpid(pid, os.WNOHANG)
+    if not ended:
+        fail(f"{what}: ddhost did not end within {limit} s")
+        os.kill(pid, signal.SIGKILL)
+        _, status = os.waitpid(pid, 0)
+    os.close(fd)
+    return out.decode(errors="replace").replace("\r\n", "\n"), status, echo
+
+
+def expect_lines(what, out, *patterns):
+    for p in patterns:
+        if not re.search(p, out, re.M):
+            fail(f"{what}: no /{p}/ in:\n{out}")
+
+
+PROMPT = "\n? "
+# Ctrl-C at an acknowledgement: the abort method leaves fixed-current mode and
+# asks its own acknowledgement at the terminal; the state follows, status 130.
+out, status, echo = at_terminal("Ctrl-C at a prompt", ["run", "loop_test"], [
+    ("WARN-Loop", b""), (PROMPT, b"\n"), ("End]", b""), (PROMPT, b"0\n"),
+    ("fixed at 4 mA", b""), (PROMPT, b"\x03"), ("NOTE-Loop", b""), (PROMPT, b"\n")])
+if not (os.WIFEXITED(status) and os.WEXITSTATUS(status) == 130):
+    fail(f"Ctrl-C at a prompt: wait status {status}, not exit 130")
+expect_lines("Ctrl-C at a prompt", out, r"^  > \(interrupted: abort\)$",
+             r"^  abort methods of loop_test: leave_fixed_current_mode$", r"^  fixed current: off$",
+             r"^ddhost: interrupted: loop_test was aborted$")
+
+# Ctrl-C while a delay waits ends the wait; a second one, at the hidden
+# access-code entry of the abort method, quits at once and the echo comes back.
+start = time.monotonic()
+out, status, echo = at_terminal("Ctrl-C in a delay, then again", ["run", "meth_manu_mode_resist", "--device",
+                                                                    "silent=1000"], [
+    ("[2 s] Please wait", b"\x03"), ("Please enter device access code!", b""), (PROMPT, b"\x03")])
+if not (os.WIFSIGNALED(status) and os.WTERMSIG(status) == signal.SIGINT):
+    fail(f"a second Ctrl-C: wait status {status}, not ended by SIGINT")
+if not echo:
+    fail("a second Ctrl-C at a hidden entry leaves the terminal without echo")
+if "\ndevice:\n" in out or time.monotonic() - start > 5:
+    fail(f"a second Ctrl-C does not quit at once:\n{out}")
+expect_lines("Ctrl-C in a delay", out, r"  \(interrupted: abort\)$",
+             r"^  abort methods of meth_manu_mode_resist: meth_access_device$")
+
+# The first Ctrl-C at a hidden entry aborts; the echo comes back.
+out, status, echo = at_terminal("Ctrl-C at a hidden entry", ["run", "meth_access_device", "--device", "locked=1"],
+                                [("access code!", b""), (PROMPT, b"\x03")])
+if not (os.WIFEXITED(status) and os.WEXITSTATUS(status) == 130):
+    fail(f"Ctrl-C at a hidden entry: wait status {status}, not exit 130")
+if not echo:
+    fail("Ctrl-C at a hidden entry leaves the terminal without echo")
+expect_lines("Ctrl-C at a hidden entry", out, r"^  > \(interrupted: abort\)$", r"^  locked: yes$")
+
+# Without a terminal, between exchanges: a device that never lets go.
+with tempfile.TemporaryDirectory() as folder:
+    path = os.path.join(folder, "out")
+    with open(path, "wb") as log:
+        run = subprocess.Popen([ddhost, "run", "leave_fixed_current_mode", "--device", "answer=40:7",
+                                "--max-exchanges", "100000000"], stdin=subprocess.DEVNULL, stdout=log,
+                               stderr=subprocess.PIPE)
+    deadline = time.monotonic() + 10
+    while time.monotonic() < deadline and run.poll() is None:
+        with open(path, "rb") as log:
+            if b"-> command 40 transaction" in log.read(4096):
+                break
+        time.sleep(0.05)
+    run.send_signal(signal.SIGINT)
+    try:
+        _, err = run.communicate(timeout=10)
+    except subprocess.TimeoutExpired:
+        run.kill()
+        _, err = run.communicate()
+        fail("Ctrl-C between exchanges does not end the run")
+    with open(path, "rb") as log:
+        tail = log.read()[-2000:].decode(errors="replace")
+    if run.returncode != 130:
+        fail(f"Ctrl-C between exchanges: status {run.returncode}, not 130")
+    expect_lines("Ctrl-C between exchanges", tail, r"^  fixed current: off$")
+    expect_lines("Ctrl-C between exchanges", err.decode(), r"^ddhost: interrupted: leave_fixed_current_mode")
+
+for f in failures:
+    print("FAIL:", f)
+sys.exit(1 if failures else 0)
+PY
+else
+  echo "python3 missing: the Ctrl-C checks are skipped"
+fi
 
 rm -f /tmp/ddhost_cli_err.$$
 echo "$failures failures"

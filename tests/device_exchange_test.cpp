@@ -38,6 +38,10 @@ struct Connected : Loaded {
     builtins->AssignLong("variable_array_main_index", index);
     builtins->SendTrans(145, 1, status);
   }
+  void WriteMain(const std::string& name, std::int32_t index, Variant value) {
+    host.SetValue(name, std::move(value));
+    WriteMember(index);
+  }
   void WriteCode(std::int32_t code) {
     builtins->AssignInt("manu_alarm_enable_code", code);
     WriteMember(137);
@@ -80,7 +84,11 @@ TEST(DeviceExchange, RequestValuesReachTheDeviceThroughTheIndexedDescription) {
                                 "variable_array_main_index=25, unit_deg=0, manu_temperature_offset=1.5\n"),
             std::string::npos)
       << r.Transcript();
-  // Another index variable selects another member of the same transaction.
+  // Another index variable selects another member of the same transaction. The
+  // device reads index 69 as the PID mode only while a relay runs as PID
+  // controller (elsewhere it is another array's member).
+  r.WriteMain("manu_relay_number", 169, Variant::Long(2));
+  r.WriteMain("manu_relay_function", 49, Variant::Long(3));
   r.host.SetValue("manu_relay_PID_mode", Variant::Long(2));
   r.builtins->AssignLong("variable_array_index_4_PID", 69);
   r.builtins->SendCommandTrans(145, 8);
@@ -115,8 +123,8 @@ TEST(DeviceExchange, ALockedDeviceRejectsWritesUntilItsCodeIsWritten) {
   r.WriteCode(kCode);
   EXPECT_EQ(r.Byte(0), 0);
   EXPECT_FALSE(r.device->Locked());
-  // The rejected write's reply brought the device's value back into the store.
-  EXPECT_EQ(r.host.Value("manu_temperature_offset").ToString(), "0");
+  // The rejection carried no data: the host keeps the value it tried to write.
+  EXPECT_EQ(r.host.Value("manu_temperature_offset").ToString(), "2");
   r.host.SetValue("manu_temperature_offset", Variant::Single(2.0f));
   r.WriteMember(25);
   EXPECT_EQ(r.Byte(0), 0);

@@ -1,12 +1,14 @@
 // The subcommands of ddhost. Each returns the process exit status.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "tools/ddhost/session.hpp"
+#include "tools/ddhost/wire.hpp"
 
 namespace ddhost {
 
@@ -39,15 +41,26 @@ int Menu(Session& session, const std::string& name, const std::vector<std::strin
 inline constexpr std::string_view kDeviceOptions =
     "silent=N, answer=CMD:CODE, answer-once=CMD:CODE, fixed-range=LO:HI, locked=0|1, mode=0|1|2";
 
+// The exchanges a run that nobody watches may make before the method is
+// aborted (--max-exchanges); its abort methods get as many again.
+inline constexpr std::int64_t kMaxExchanges = 1000;
+// The exit status of a run the user interrupted (Ctrl-C), as a shell reports one.
+inline constexpr int kInterruptedStatus = 130;
+
 struct RunRequest {
   std::string method;
   std::vector<std::string> answers;
   std::vector<std::string> deviceOptions;
   std::string language;
   std::vector<std::string> settings;
+  // None: kMaxExchanges, or no bound in an interactive run (a terminal, no --answer).
+  std::optional<std::int64_t> maxExchanges;
 };
 // Runs the method against the simulated device and prints the dialogue, the
-// exchanges and the device's state afterwards.
-int RunMethod(Session& session, const RunRequest& request);
+// exchanges and the device's state afterwards. The host aborts the method in
+// the user's place at Ctrl-C, when the scripted answers run out without a
+// terminal, and at the exchange bound: the status is then kInterruptedStatus,
+// or 1 with a one-line message, after the device's state.
+int RunMethod(Session& session, const RunRequest& request, const DeviceRequest& where);
 
 }  // namespace ddhost

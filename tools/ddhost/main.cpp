@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "tools/ddhost/commands.hpp"
+#include "tools/ddhost/wire.hpp"
 
 int main(int argc, char** argv) {
   CLI::App app{"ddhost: browse the device-description component in the reference host", "ddhost"};
@@ -41,6 +42,48 @@ int main(int argc, char** argv) {
       ->allow_extra_args(false);
   run->add_option("--lang", runRequest.language, "show texts in this language code (default: the default text)");
   run->add_option("--set", runRequest.settings, "a current value VAR=VALUE before the run")->allow_extra_args(false);
+  run->add_option("--max-exchanges", runRequest.maxExchanges,
+                  "abort the method after this many exchanges (default " + std::to_string(ddhost::kMaxExchanges) +
+                      "; none in an interactive run)");
+
+  ddhost::DeviceRequest runDevice;
+  run->add_option("--connect", runDevice.connect,
+                  "the device at hartip://HOST[:PORT], hartip+udp://HOST[:PORT] or serial:///dev/ttyX");
+  run->add_flag("--trace", runDevice.trace, "print every frame in hex with its decoded fields");
+
+  auto* device = app.add_subcommand("device", "serve the simulated device over HART-IP (TCP and UDP)");
+  std::string listen = "127.0.0.1:5094";
+  ddhost::DeviceRequest serveDevice;
+  device->add_option("--listen", listen, "HOST:PORT to listen on (default 127.0.0.1:5094; port 0: any free port)");
+  device->add_option("--device", serveDevice.deviceOptions, "a device option: " + std::string(ddhost::kDeviceOptions))
+      ->allow_extra_args(false);
+  device->add_flag("--trace", serveDevice.trace, "print every frame in hex with its decoded fields");
+  std::string capture;
+  device->add_option("--capture", capture, "write every HART-IP message to this pcap file (for Wireshark)");
+
+  auto* read = app.add_subcommand("read", "read variables from the device");
+  std::vector<std::string> readNames;
+  bool readJson = false;
+  std::string readLanguage;
+  ddhost::DeviceRequest readDevice;
+  read->add_option("VAR", readNames, "the variables (all readable ones when none is named)");
+  read->add_flag("--json", readJson, "print JSON");
+  read->add_option("--lang", readLanguage, "show texts in this language code");
+  read->add_option("--connect", readDevice.connect, "the device's URL (default: the simulated device in process)");
+  read->add_option("--device", readDevice.deviceOptions, "a device option: " + std::string(ddhost::kDeviceOptions))
+      ->allow_extra_args(false);
+  read->add_flag("--trace", readDevice.trace, "print every frame in hex with its decoded fields");
+
+  auto* write = app.add_subcommand("write", "write variables to the device through their post-edit methods");
+  std::vector<std::string> assignments;
+  std::string writeLanguage;
+  ddhost::DeviceRequest writeDevice;
+  write->add_option("VAR=VALUE", assignments, "the values (numbers, or an enumeration's text)")->required();
+  write->add_option("--lang", writeLanguage, "enumeration texts in this language code");
+  write->add_option("--connect", writeDevice.connect, "the device's URL (default: the simulated device in process)");
+  write->add_option("--device", writeDevice.deviceOptions, "a device option: " + std::string(ddhost::kDeviceOptions))
+      ->allow_extra_args(false);
+  write->add_flag("--trace", writeDevice.trace, "print every frame in hex with its decoded fields");
 
   // CLI11 would call an unknown command an unexpected argument.
   const std::string first = argc > 1 ? argv[1] : "";
@@ -66,12 +109,16 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  dd::ComponentSettings componentSettings{};
+  // Only method runs use the access code: the other commands take the default
+  // in place of a malformed one.
+  dd::ComponentSettings componentSettings{dd::kDefaultDeviceAccessCode};
   try {
     componentSettings = dd::SettingsFromEnvironment();
   } catch (const dd::Error& e) {
-    std::cerr << "ddhost: " << e.Source() << ": " << e.Message() << "\n";
-    return 2;
+    if (*run || *device || *write) {
+      std::cerr << "ddhost: " << e.Source() << ": " << e.Message() << "\n";
+      return 2;
+    }
   }
 
   try {
@@ -79,7 +126,10 @@ int main(int argc, char** argv) {
     if (*items) return ddhost::Items(session, kind, itemsJson);
     if (*describe) return ddhost::Describe(session, names, settings, describeJson);
     if (*menu) return ddhost::Menu(session, menuName, menuSettings, language);
-    if (*run) return ddhost::RunMethod(session, runRequest);
+    if (*run) return ddhost::RunMethod(session, runRequest, runDevice);
+    if (*device) return ddhost::ServeDevice(session, listen, capture, serveDevice);
+    if (*read) return ddhost::ReadVariables(session, readNames, readJson, readLanguage, readDevice);
+    if (*write) return ddhost::WriteVariables(session, assignments, writeLanguage, writeDevice);
     return ddhost::Overview(session);
   } catch (const ddhost::UsageError& e) {
     std::cerr << "ddhost: " << e.message << "\n";

@@ -1,0 +1,133 @@
+#include "refhost/master.hpp"
+
+#include <cstdio>
+
+#include "hart/link.hpp"
+#include "host/commands.hpp"
+#include "refhost/wire_codec.hpp"
+
+namespace refhost {
+namespace {
+
+std::string Hex(std::span<const std::uint8_t> bytes) {
+  std::string out;
+  char text[4];
+  for (const auto byte : bytes) {
+    std::snprintf(text, sizeof text, "%02X", byte);
+    if (!out.empty()) out += ' ';
+    out += text;
+  }
+  return out;
+}
+
+std::optional<std::int64_t> WholeOf(const NamedValues& values, std::string_view name) {
+  for (const auto& [field, value] : values) {
+    if (field == name) {
+      if (const auto number = value.Number()) return static_cast<std::int64_t>(*number);
+    }
+  }
+  return std::nullopt;
+}
+
+// The universal identity reply names the device: manufacturer (upper six bits
+// of the expanded device type), device type and the 24-bit id.
+void LearnLongAddress(State& state, const NamedValues& values) {
+  const auto manufacturer = WholeOf(values, "manufacturer_id");
+  const auto type = WholeOf(values, "device_type");
+  const auto id = WholeOf(values, "device_id");
+  if (!manufacturer || !type || !id) return;
+  state.deviceAddress.isLong = true;
+  state.deviceAddress.deviceType = static_cast<std::uint16_t>((*manufacturer & 0x3F) << 8 | (*type & 0xFF));
+  state.deviceAddress.deviceId = static_cast<std::uint32_t>(*id & 0xFFFFFF);
+}
+
+}  // namespace
+
+bool CarriesData(const CommandDescription& command, std::uint8_t responseCode) {
+  if (responseCode == 0) return true;
+  // A first byte with bit 7 set reports a communication error, not a response code.
+  if (responseCode & 0x80) return false;
+  const auto* row = command.Code(responseCode);
+  return row && row->type < static_cast<std::int32_t>(dd::ResponseCodeType::DataEntryError);
+}
+
+std::string TraceLine(std::string_view direction, std::span<const std::uint8_t> bytes) {
+  std::string line = std::string(direction) + " " + Hex(bytes);
+  hart::Frame frame;
+  const auto result = hart::Decode(bytes, frame, nullptr, 0);
+  if (result.error != hart::Error::None) return line + "  (" + std::string(hart::Describe(result.error)) + ")";
+  char text[128];
+  if (frame.address.isLong) {
+    std::snprintf(text, sizeof text, "long %04X:%06X", frame.address.deviceType,
+                  static_cast<unsigned>(frame.address.deviceId));
+  } else {
+    std::snprintf(text, sizeof text, "poll %u", frame.address.pollingAddress);
+  }
+  line += std::string("  [") + (frame.IsReply() ? "reply" : "request") + ", " + text + ", command " +
+          std::to_string(frame.command) + ", " + std::to_string(frame.dataSize) + " data bytes";
+  if (frame.IsReply()) {
+    std::snprintf(text, sizeof text, ", response code %u, device status 0x%02X", frame.responseCode,
+                  frame.deviceStatus);
+    line += text;
+  }
+  return line + "]";
+}
+
+MasterReply Transact(const std::shared_ptr<State>& state, const CommandDescription& command,
+                     const CommandDescription::Transaction& transaction, const DeviceFrame& frame,
+                     std::string_view caller) {
+  if (command.number < 0 || command.number > 255) {
+    throw dd::Error(dd::hresult::kInvalidArg, std::string(caller),
+                    "command " + std::to_string(command.number) + " does not fit a frame's command byte");
+  }
+  const auto requestLayout = LayoutOf(state, command, transaction, false, caller);
+  const auto replyLayout = LayoutOf(state, command, transaction, true, caller);
+  hart::Frame request;
+  request.type = hart::FrameType::MasterToSlave;
+  request.address = state->deviceAddress;
+  request.address.primaryMaster = true;
+  request.address.burst = false;
+  request.command = static_cast<std::uint8_t>(command.number);
+  EncodeFields(requestLayout, frame.request, request.data, caller);
+  request.dataSize = static_cast<std::uint8_t>(requestLayout.size);
+  hart::FrameBytes out;
+  if (const auto encoded = hart::Encode(request, out.bytes, 0); encoded.error != hart::Error::None) {
+    throw dd::Error(dd::hresult::kFail, std::string(caller),
+                    "command " + std::to_string(command.number) + ": " + std::string(hart::Describe(encoded.error)));
+  } else {
+    out.size = encoded.size;
+  }
+  if (state->trace) state->trace(TraceLine("->", out.View()));
+
+  MasterReply result;
+  hart::FrameBytes in;
+  bool replied = false;
+  try {
+    replied = state->link->Transact(out.View(), in);
+  } catch (const hart::LinkError& e) {
+    throw dd::Error(dd::hresult::kFail, std::string(caller), e.what());
+  }
+  if (!replied) return result;
+  if (state->trace) state->trace(TraceLine("<-", in.View()));
+  hart::Frame reply;
+  const auto decoded = hart::Decode(in.View(), reply, &request.address, 0);
+  if (decoded.error != hart::Error::None) {
+    result.problem = std::string(hart::Describe(decoded.error));
+    return result;
+  }
+  if (reply.type != hart::FrameType::SlaveToMaster || reply.command != request.command) {
+    result.problem = "a reply to another command";
+    return result;
+  }
+  result.answered = true;
+  result.answer.responseCode = reply.responseCode;
+  result.answer.deviceStatus = reply.deviceStatus;
+  result.answer.carriesData = CarriesData(command, reply.responseCode);
+  if (result.answer.carriesData) {
+    result.answer.values = DecodeFields(replyLayout, reply.Data(), "command " + std::to_string(command.number), caller);
+    if (command.number == 0) LearnLongAddress(*state, result.answer.values);
+  }
+  return result;
+}
+
+}  // namespace refhost

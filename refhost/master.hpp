@@ -1,0 +1,40 @@
+// The host as HART master: one transaction of a described command turned into
+// a frame, sent through the host's link, and the reply frame read back through
+// the same description.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "hart/frame.hpp"
+#include "refhost/command_exchange.hpp"
+
+namespace refhost {
+
+struct MasterReply {
+  bool answered = false;  // false: no reply came, or none that could be read
+  std::string problem;    // why a reply could not be read ("bad checksum")
+  DeviceAnswer answer;
+};
+
+// Whether a reply with that response code carries data: success and warning
+// codes of the command's own list (and 0) do; error codes and codes the command
+// does not list do not.
+bool CarriesData(const CommandDescription& command, std::uint8_t responseCode);
+
+// Sends the frame's request fields as the transaction's description lays them
+// out and decodes the reply the same way. A value that does not fit its field
+// is an error naming the field, and nothing is sent; a reply shorter than its
+// description is an error naming the command. A successful reply of the
+// identity command gives the device's long address for the frames that follow.
+MasterReply Transact(const std::shared_ptr<State>& state, const CommandDescription& command,
+                     const CommandDescription::Transaction& transaction, const DeviceFrame& frame,
+                     std::string_view caller);
+
+// "02 80 00 00 82" and the decoded fields, as --trace shows a frame.
+std::string TraceLine(std::string_view direction, std::span<const std::uint8_t> bytes);
+
+}  // namespace refhost

@@ -1,0 +1,53 @@
+// The simulated device behind a wire: it reads master frames through the
+// component's command descriptions (its own reference host and data model, so
+// that nothing it does touches the master's value store), lets the simulated
+// device carry them out, and frames the answer the same way.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "hart/frame.hpp"
+#include "hart/link.hpp"
+#include "refhost/simulated_device.hpp"
+
+namespace refhost {
+
+class WireDevice {
+ public:
+  explicit WireDevice(std::shared_ptr<SimulatedDevice> device);
+  ~WireDevice();
+  WireDevice(const WireDevice&) = delete;
+  WireDevice& operator=(const WireDevice&) = delete;
+
+  // Answers one master frame (delimiter to checksum). False: no answer, as a
+  // device gives none while it restarts, to a frame for another address, or to
+  // one it cannot read.
+  bool Answer(std::span<const std::uint8_t> request, hart::FrameBytes& reply);
+
+  SimulatedDevice& Device() { return *device_; }
+  // The device's own addresses: its polling address and its long address.
+  hart::Address LongAddress() const;
+
+ private:
+  struct Session;
+  std::shared_ptr<SimulatedDevice> device_;
+  std::unique_ptr<Session> session_;
+};
+
+// The simulated device in the same process: the frames still travel as bytes.
+class InProcessLink : public hart::Link {
+ public:
+  explicit InProcessLink(std::shared_ptr<WireDevice> device) : device_(std::move(device)) {}
+  bool Transact(std::span<const std::uint8_t> request, hart::FrameBytes& reply) override {
+    return device_->Answer(request, reply);
+  }
+  std::string Name() const override { return "the simulated device (in process)"; }
+
+ private:
+  std::shared_ptr<WireDevice> device_;
+};
+
+}  // namespace refhost

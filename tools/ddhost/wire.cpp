@@ -1,0 +1,349 @@
+#include "tools/ddhost/wire.hpp"
+
+#include <charconv>
+#include <csignal>
+#include <iostream>
+#include <set>
+
+#include "hart/hartip_server.hpp"
+#include "hart/open_link.hpp"
+#include "host/item_kind.hpp"
+#include "refhost/command_exchange.hpp"
+#include "refhost/master.hpp"
+#include "refhost/presentation.hpp"
+#include "refhost/reader.hpp"
+#include "refhost/wire_device.hpp"
+#include "tools/ddhost/capture.hpp"
+#include "tools/ddhost/commands.hpp"
+
+namespace ddhost {
+namespace {
+
+template <class T>
+std::optional<T> NumberOf(std::string_view text) {
+  T value{};
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+class DeviceOptionParser {
+ public:
+  explicit DeviceOptionParser(Session& session) : session_(session) {}
+
+  void Parse(const std::string& option) {
+    option_ = option;
+    const auto eq = option.find('=');
+    const auto key = option.substr(0, eq);
+    const auto value = eq == std::string::npos ? std::string() : option.substr(eq + 1);
+    if (eq == std::string::npos) Bad("takes KEY=VALUE");
+    if (key == "silent") {
+      out.options.silentExchanges = Whole(value, 0, 1000);
+    } else if (key == "locked") {
+      out.options.locked = Whole(value, 0, 1) == 1;
+    } else if (key == "mode") {
+      out.options.mode = Whole(value, 0, 2);
+    } else if (key == "fixed-range") {
+      const auto [low, high] = Pair<double>(value);
+      if (!(low > 0 && low < high)) Bad("needs 0 < LO < HI");
+      out.options.fixedLow = low;
+      out.options.fixedHigh = high;
+    } else if (key == "answer" || key == "answer-once") {
+      const auto [command, code] = Pair<std::int32_t>(value);
+      if (code < 0 || code > 255) Bad("takes a response code from 0 to 255");
+      try {
+        refhost::DescribeCommand(session_.host.SharedState(), command, "ddhost");
+      } catch (const dd::Error&) {
+        Bad("names no command of the device");
+      }
+      out.told.push_back({command, code, key == "answer-once"});
+    } else {
+      throw UsageError{"unknown device option '" + option + "' (options: " + std::string(kDeviceOptions) + ")"};
+    }
+  }
+
+  ParsedDeviceOptions out;
+
+ private:
+  [[noreturn]] void Bad(const std::string& why) { throw UsageError{"--device " + option_ + ": " + why}; }
+
+  std::int32_t Whole(const std::string& text, std::int32_t low, std::int32_t high) {
+    const auto value = NumberOf<std::int32_t>(text);
+    if (!value || *value < low || *value > high) {
+      Bad("takes a whole number from " + std::to_string(low) + " to " + std::to_string(high));
+    }
+    return *value;
+  }
+
+  template <class T>
+  std::pair<T, T> Pair(const std::string& text) {
+    const auto colon = text.find(':');
+    const auto first = colon == std::string::npos ? std::nullopt : NumberOf<T>(text.substr(0, colon));
+    const auto second = colon == std::string::npos ? std::nullopt : NumberOf<T>(text.substr(colon + 1));
+    if (!first || !second) Bad("takes two numbers separated by ':'");
+    return {*first, *second};
+  }
+
+  Session& session_;
+  std::string option_;
+};
+
+dd::Ptr<refhost::ItemNode> VariableNamed(Session& session, const std::string& name, std::string_view context) {
+  auto item = session.host.Items().Find(name, dd::Code(dd::ItemKind::Variable));
+  if (!item) {
+    throw UsageError{std::string(context) + ": no variable named '" + name +
+                     "' is registered (see 'ddhost items --kind variable')"};
+  }
+  return item;
+}
+
+// The simulated device the server answers for; the server a signal stops.
+hart::HartIpServer* gServer = nullptr;
+void StopServer(int) {
+  if (gServer) gServer->RequestStop();
+}
+
+}  // namespace
+
+ParsedDeviceOptions ParseDeviceOptions(Session& session, const std::vector<std::string>& options) {
+  DeviceOptionParser parser(session);
+  for (const auto& option : options) parser.Parse(option);
+  return parser.out;
+}
+
+std::shared_ptr<refhost::SimulatedDevice> AttachDevice(Session& session, const DeviceRequest& request) {
+  auto& state = session.host.HostState();
+  if (request.trace) state.trace = [](const std::string& line) { std::cout << "  " << line << "\n" << std::flush; };
+  if (!request.connect.empty()) {
+    if (!request.deviceOptions.empty()) {
+      throw UsageError{"--device options are the simulated device's: a device behind --connect takes none"};
+    }
+    std::shared_ptr<hart::Link> link;
+    try {
+      link = hart::OpenLink(request.connect);
+    } catch (const std::invalid_argument& e) {
+      throw UsageError{std::string("--connect: ") + e.what()};
+    } catch (const hart::LinkError& e) {
+      throw dd::Error(dd::hresult::kFail, "ddhost", e.what());
+    }
+    session.host.AttachLink(std::move(link));
+    return nullptr;
+  }
+  auto parsed = ParseDeviceOptions(session, request.deviceOptions);
+  parsed.options.accessCode = session.settings.deviceAccessCode;
+  auto device = std::make_shared<refhost::SimulatedDevice>(parsed.options, parsed.told);
+  session.host.AttachDevice(device);
+  return device;
+}
+
+void ReadOnConnect(Session& session, const DeviceRequest& request) {
+  if (request.connect.empty()) {
+    session.host.ReadDevice();
+    return;
+  }
+  // Only what the host holds no value of yet: --set values win.
+  std::vector<std::string> missing;
+  for (const auto& name : refhost::ReadableVariables(session.host)) {
+    if (session.host.Value(name).IsEmpty()) missing.push_back(name);
+  }
+  if (missing.empty()) return;
+  const auto plan = refhost::PlanReads(session.host, missing);
+  refhost::ReadFromDevice(session.host, session.model, plan);
+}
+
+void PrintDevice(const refhost::SimulatedDevice& device) {
+  std::cout << "device:\n"
+            << "  locked: " << (device.Locked() ? "yes" : "no") << "\n"
+            << "  mode (manu_mode): " << device.Mode() << "\n"
+            << "  fixed current: "
+            << (device.FixedCurrentMode() ? dd::Variant::Double(device.FixedCurrent()).ToString() + " mA" : "off")
+            << "\n"
+            << "  configuration changed: " << (device.ConfigChanged() ? "yes" : "no") << "\n";
+  if (device.Silent() > 0) std::cout << "  restarting: silent for " << device.Silent() << " more exchanges\n";
+  const auto changed = device.Changed();
+  std::cout << "  parameters changed:" << (changed.empty() ? " none" : "") << "\n";
+  for (const auto& c : changed) {
+    std::cout << "    " << c.name << ": " << refhost::ShownValue(c.name, c.before) << " -> "
+              << refhost::ShownValue(c.name, c.after) << "\n";
+  }
+}
+
+int ServeDevice(Session& session, const std::string& listen, const std::string& capture, const DeviceRequest& request) {
+  const auto colon = listen.rfind(':');
+  hart::HartIpServerOptions options;
+  options.address = colon == std::string::npos ? listen : listen.substr(0, colon);
+  if (colon != std::string::npos) {
+    const auto port = NumberOf<std::uint16_t>(listen.substr(colon + 1));
+    if (!port) throw UsageError{"--listen takes HOST:PORT with a port from 0 to 65535, not '" + listen + "'"};
+    options.port = *port;
+  }
+  if (options.address.empty()) throw UsageError{"--listen takes HOST:PORT, not '" + listen + "'"};
+  if (!request.connect.empty()) throw UsageError{"device serves the simulated device: it takes no --connect"};
+  auto parsed = ParseDeviceOptions(session, request.deviceOptions);
+  parsed.options.accessCode = session.settings.deviceAccessCode;
+  auto device = std::make_shared<refhost::SimulatedDevice>(parsed.options, parsed.told);
+  refhost::WireDevice wire(device);
+  const bool trace = request.trace;
+  const auto handler = [&wire, trace](std::span<const std::uint8_t> in, hart::FrameBytes& out) {
+    if (trace) std::cout << refhost::TraceLine("->", in) << "\n" << std::flush;
+    const bool answered = wire.Answer(in, out);
+    if (trace) std::cout << (answered ? refhost::TraceLine("<-", out.View()) : "<- (no answer)") << "\n" << std::flush;
+    return answered;
+  };
+  std::unique_ptr<Capture> pcap;
+  std::uint16_t boundPort = options.port;
+  if (!capture.empty()) {
+    options.observer = [&pcap](hart::Direction direction, std::string_view peer, std::span<const std::uint8_t> bytes) {
+      if (pcap) pcap->Message(peer, direction == hart::Direction::Received, bytes);
+    };
+  }
+  std::unique_ptr<hart::HartIpServer> server;
+  try {
+    server = std::make_unique<hart::HartIpServer>(handler, options);
+  } catch (const hart::LinkError& e) {
+    throw dd::Error(dd::hresult::kFail, "ddhost device", e.what());
+  }
+  if (!capture.empty()) {
+    boundPort = server->TcpPort();
+    pcap = std::make_unique<Capture>(capture, options.address, boundPort);
+    if (!pcap->Open()) throw UsageError{"--capture: cannot write '" + capture + "'"};
+  }
+  gServer = server.get();
+  std::signal(SIGINT, StopServer);
+  std::signal(SIGTERM, StopServer);
+  std::cout << "serving the simulated device on hartip://" << options.address << ":" << server->TcpPort()
+            << " (TCP and UDP); Ctrl-C ends\n"
+            << std::flush;
+  server->Run();
+  gServer = nullptr;
+  std::signal(SIGINT, SIG_DFL);
+  std::signal(SIGTERM, SIG_DFL);
+  std::cout << "stopped\n";
+  PrintDevice(*device);
+  return 0;
+}
+
+int ReadVariables(Session& session, const std::vector<std::string>& names, bool json, const std::string& language,
+                  const DeviceRequest& request) {
+  for (const auto& name : names) VariableNamed(session, name, "read");
+  if (!language.empty() && !IsLanguageCode(language)) {
+    throw UsageError{"--lang takes a two-letter language code such as de, not '" + language + "'"};
+  }
+  session.Connect();
+  const auto device = AttachDevice(session, request);
+  const auto plan = refhost::PlanReads(session.host, names);
+  const auto outcome = refhost::ReadFromDevice(session.host, session.model, plan);
+  std::vector<std::string> shown = names;
+  if (shown.empty()) shown = refhost::ReadableVariables(session.host);
+
+  refhost::Json all = refhost::Json::array();
+  bool failed = false;
+  for (const auto& name : shown) {
+    const auto item = VariableNamed(session, name, "read");
+    const auto valid = Compute(session, item, name).value_or(true);
+    const auto object = refhost::RenderObject(*item);
+    const auto value = session.host.Value(name);
+    const auto notRead = outcome.notRead.find(name);
+    const auto label = refhost::LabelOf(object, name, language);
+    const auto unit = refhost::UnitOf(object, language);
+    const auto text = refhost::ShowValue(name, object, value, language);
+    if (notRead != outcome.notRead.end())
+      failed = failed || notRead->second != "not valid in the device's configuration";
+    if (json) {
+      refhost::Json row = refhost::Json::object();
+      row["name"] = name;
+      row["label"] = label;
+      row["value"] = notRead != outcome.notRead.end() || name == refhost::kAccessCodeParameter
+                         ? refhost::Json(nullptr)
+                         : refhost::RenderVariant(value);
+      row["shown"] = notRead != outcome.notRead.end() ? refhost::Json(nullptr) : refhost::Json(text);
+      row["unit"] = unit;
+      row["valid"] = valid;
+      row["error"] = notRead != outcome.notRead.end() ? refhost::Json(notRead->second) : refhost::Json(nullptr);
+      all.push_back(std::move(row));
+      continue;
+    }
+    std::cout << name << "  " << label << ": ";
+    if (notRead != outcome.notRead.end()) {
+      std::cout << "not read (" << notRead->second << ")";
+    } else {
+      std::cout << text << (unit.empty() ? "" : " " + unit);
+    }
+    std::cout << (valid ? "" : "  [not valid]") << "\n";
+  }
+  if (json) {
+    std::cout << all.dump(2) << "\n";
+  } else {
+    std::cout << shown.size() << " variables, " << outcome.exchanges << " exchanges (" << outcome.planned
+              << " planned)\n";
+  }
+  if (device && !json) PrintDevice(*device);
+  return failed ? 1 : 0;
+}
+
+int WriteVariables(Session& session, const std::vector<std::string>& assignments, const std::string& language,
+                   const DeviceRequest& request) {
+  if (assignments.empty()) throw UsageError{"write takes VAR=VALUE..."};
+  if (!language.empty() && !IsLanguageCode(language)) {
+    throw UsageError{"--lang takes a two-letter language code such as de, not '" + language + "'"};
+  }
+  session.Connect();
+  const auto device = AttachDevice(session, request);
+  ReadOnConnect(session, request);
+
+  // Every value is checked before anything is written.
+  struct Write {
+    std::string name;
+    dd::Variant value;
+    std::vector<std::string> methods;
+  };
+  std::vector<Write> writes;
+  for (const auto& assignment : assignments) {
+    const auto eq = assignment.find('=');
+    if (eq == std::string::npos || eq == 0) throw UsageError{"write takes VAR=VALUE, not '" + assignment + "'"};
+    const auto name = assignment.substr(0, eq);
+    const auto item = VariableNamed(session, name, "write");
+    Compute(session, item, name);
+    const auto object = refhost::RenderObject(*item);
+    // The access code is never repeated, not even in a refusal.
+    const auto shown = name == refhost::kAccessCodeParameter ? name + "=**" : assignment;
+    const auto handling = object.find("Handling");
+    if (handling == object.end() || !handling->contains("0") || !handling->at("0").template get<bool>()) {
+      throw UsageError{"write " + shown + ": the variable cannot be written"};
+    }
+    auto parsed = refhost::ParseValue(object, std::string_view(assignment).substr(eq + 1), language);
+    if (!parsed.value) throw UsageError{"write " + shown + ": " + parsed.refusal};
+    Write write{name, *parsed.value, {}};
+    if (const auto actions = object.find("PostEditActions"); actions != object.end() && actions->is_array()) {
+      for (const auto& action : *actions) write.methods.push_back(action.at("Name").template get<std::string>());
+    }
+    if (write.methods.empty()) {
+      throw UsageError{"write " + shown + ": the component names no post-edit method that writes it"};
+    }
+    writes.push_back(std::move(write));
+  }
+
+  auto& state = session.host.HostState();
+  state.language = language;
+  state.echo = [](const std::string& line) { std::cout << "  " << line << "\n" << std::flush; };
+  bool failed = false;
+  for (const auto& write : writes) {
+    session.host.SetValue(write.name, write.value);
+    for (const auto& method : write.methods) {
+      std::cout << "write " << write.name << " = " << refhost::ShownValue(write.name, write.value) << " through "
+                << method << ":\n";
+      dd::Ptr<dd::HostObject> obj = session.host.Items().Find(method, dd::Code(dd::ItemKind::Method));
+      bool inAbort = false;
+      session.model.ExecuteMethodBody(session.host.Kernel(), session.host.Model(), method, obj, inAbort);
+      const auto written = session.host.Value(write.name);
+      if (!(written == write.value)) {
+        std::cout << "  the device holds " << refhost::ShownValue(write.name, written) << "\n";
+        failed = true;
+      }
+    }
+  }
+  if (device) PrintDevice(*device);
+  return failed ? 1 : 0;
+}
+
+}  // namespace ddhost
