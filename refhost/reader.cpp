@@ -111,7 +111,7 @@ std::vector<std::string> ReadableVariables(RefHost& host) {
 }
 
 ReadPlan PlanReads(RefHost& host, const std::vector<std::string>& wanted) {
-  const auto units = AllUnits(host);
+  auto units = AllUnits(host);
   std::vector<std::string> names = wanted;
   if (names.empty()) {
     std::set<std::string> carried;
@@ -151,7 +151,10 @@ ReadPlan PlanReads(RefHost& host, const std::vector<std::string>& wanted) {
         ++count;
       }
     }
-    if (count == 1 && left.contains(name)) take(found);
+    if (count == 1 && !taken[found]) {
+      take(found);
+      units[found].forced = true;
+    }
   }
   while (!left.empty()) {
     std::size_t best = units.size(), most = 0;
@@ -176,10 +179,12 @@ ReadOutcome ReadFromDevice(RefHost& host, dd::DDDataModel& model, const ReadPlan
   const auto& state = host.SharedState();
   if (!state->link) throw dd::Error(dd::hresult::kFail, std::string(kCaller), "no device is connected");
   ReadOutcome outcome;
-  outcome.planned = static_cast<std::int32_t>(plan.units.size());
+
   for (const auto& name : plan.unreadable) outcome.notRead[name] = "no read command carries it";
   std::set<std::string> done;
   const auto read = [&](const ReadUnit& unit) {
+    ++outcome.planned;
+    if (unit.forced) ++outcome.forced;
     if (!unit.index.empty()) host.SetValue(unit.index, dd::Variant::Long(unit.indexValue));
     const auto command = DescribeCommand(state, unit.command, kCaller);
     const auto& transaction = command.Pick(unit.transaction, kCaller);
@@ -215,8 +220,9 @@ ReadOutcome ReadFromDevice(RefHost& host, dd::DDDataModel& model, const ReadPlan
     const auto item = host.Items().Find(element, dd::Code(dd::ItemKind::Variable));
     auto obj = std::dynamic_pointer_cast<dd::IDDVariable>(item);
     if (obj && !model.ComputeVarValidity(host.Kernel(), host.Model(), element, obj)) {
+      ++outcome.skipped;
       for (const auto& v : unit.variables) {
-        if (!done.contains(v)) outcome.notRead.try_emplace(v, "not valid in the device's configuration");
+        if (!done.contains(v)) outcome.notRead.try_emplace(v, std::string(kOtherMeaning));
       }
       continue;
     }

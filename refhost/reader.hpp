@@ -30,6 +30,7 @@ struct ReadUnit {
   // (another transaction admits it too): read only when its element is valid.
   bool ambiguous = false;
   std::vector<std::string> variables;  // what its reply carries
+  bool forced = false;                 // it carries a variable no other exchange carries
 };
 
 // Every variable a read command carries, each with the exchanges that carry it.
@@ -45,9 +46,16 @@ ReadPlan PlanReads(RefHost& host, const std::vector<std::string>& wanted);
 // All variables some read command carries, in registration order.
 std::vector<std::string> ReadableVariables(RefHost& host);
 
+// Why an exchange of an index the configuration gives another meaning was left out.
+inline constexpr std::string_view kOtherMeaning = "its index means another parameter in the device's configuration";
+
 struct ReadOutcome {
   std::int32_t exchanges = 0;  // exchanges made (retries included)
-  std::int32_t planned = 0;    // exchanges the plan holds
+  std::int32_t planned = 0;    // exchanges of the plan carried out (retries aside)
+  // Of those, the ones no plan can do without (ReadUnit::forced): when they are
+  // all, no plan is smaller.
+  std::int32_t forced = 0;
+  std::int32_t skipped = 0;  // exchanges of the plan left out: their element is not valid
   // Variables not read, with the reason ("no answer", "response code 2",
   // "not valid in the device's configuration").
   std::map<std::string, std::string> notRead;

@@ -84,6 +84,14 @@ void SimulatedDevice::Know(const std::string& name) {
   if (name != kAccessCodeParameter && !params_.contains(name)) params_.emplace(name, Initial(name));
 }
 
+void SimulatedDevice::Factory(const std::string& name, Variant value) {
+  if (initial_.contains(name)) return;
+  initial_.emplace(name, value);
+  // A parameter already learnt at the untyped default takes the typed one.
+  if (const auto it = params_.find(name); it != params_.end() && it->second == Variant::Long(0)) it->second = value;
+  if (const auto it = start_.find(name); it != start_.end() && it->second == Variant::Long(0)) it->second = value;
+}
+
 Variant SimulatedDevice::Parameter(std::string_view name) const {
   // The device never reads its access code back.
   if (name == kAccessCodeParameter) return Variant::Long(0);

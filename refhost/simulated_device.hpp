@@ -80,6 +80,9 @@ class SimulatedDevice {
   // Parameters: a name the device was never given starts at its factory value (0 unless listed).
   dd::Variant Parameter(std::string_view name) const;
   void Know(const std::string& name);  // adds a parameter at its initial value
+  // The factory value of a parameter the device has none of yet, in its type
+  // (a text, a float, an enumeration's first entry); 0 otherwise.
+  void Factory(const std::string& name, dd::Variant value);
   const std::map<std::string, dd::Variant, std::less<>>& Parameters() const { return params_; }
   // Parameters whose value differs from the one they started with: name, before, after.
   struct Change {

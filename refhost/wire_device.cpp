@@ -11,6 +11,7 @@
 #include "refhost/list_node.hpp"
 #include "refhost/master.hpp"
 #include "refhost/model_objects.hpp"
+#include "refhost/render_json.hpp"
 #include "refhost/wire_codec.hpp"
 #include "shell/dd_data_model.hpp"
 
@@ -107,7 +108,32 @@ struct WireDevice::Session {
 };
 
 WireDevice::WireDevice(std::shared_ptr<SimulatedDevice> device)
-    : device_(std::move(device)), session_(std::make_unique<Session>()) {}
+    : device_(std::move(device)), session_(std::make_unique<Session>()) {
+  // Factory values in each parameter's own type, so that every reply frames.
+  for (const auto& item : session_->host.RegisteredItems()) {
+    if (item->RefNode()->Kind() != dd::Code(dd::ItemKind::Variable)) continue;
+    const auto name = item->RefNode()->Name();
+    const auto object = RenderObject(*item);
+    const auto type = object.find("TypeInfo");
+    if (type == object.end() || !type->contains("Kind")) continue;
+    switch (static_cast<WireKind>(type->at("Kind").get<int>())) {
+      case WireKind::Float: device_->Factory(name, dd::Variant::Single(0.0f)); break;
+      case WireKind::Double: device_->Factory(name, dd::Variant::Double(0.0)); break;
+      case WireKind::Ascii:
+      case WireKind::PackedAscii:
+      case WireKind::Password: device_->Factory(name, dd::Variant::String("")); break;
+      case WireKind::Enumerated: {
+        const auto entries = type->find("EnumValues");
+        if (entries == type->end() || !entries->is_array() || entries->empty()) break;
+        bool zero = false;
+        for (const auto& entry : *entries) zero = zero || entry.value("Value", -1) == 0;
+        if (!zero) device_->Factory(name, dd::Variant::Long(entries->front().value("Value", 0)));
+        break;
+      }
+      default: break;
+    }
+  }
+}
 
 WireDevice::~WireDevice() = default;
 

@@ -81,7 +81,7 @@ TEST(DeviceExchange, RequestValuesReachTheDeviceThroughTheIndexedDescription) {
   ASSERT_EQ(r.device->Changed().size(), 1u);
   EXPECT_EQ(r.device->Changed()[0].name, "manu_temperature_offset");
   EXPECT_NE(r.Transcript().find("-> command 145 transaction 1 (write_member_of_variable_array): "
-                                "variable_array_main_index=25, unit_deg=0, manu_temperature_offset=1.5\n"),
+                                "variable_array_main_index=25, unit_deg=32, manu_temperature_offset=1.5\n"),
             std::string::npos)
       << r.Transcript();
   // Another index variable selects another member of the same transaction. The

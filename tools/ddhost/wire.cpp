@@ -247,8 +247,7 @@ int ReadVariables(Session& session, const std::vector<std::string>& names, bool 
     const auto label = refhost::LabelOf(object, name, language);
     const auto unit = refhost::UnitOf(object, language);
     const auto text = refhost::ShowValue(name, object, value, language);
-    if (notRead != outcome.notRead.end())
-      failed = failed || notRead->second != "not valid in the device's configuration";
+    if (notRead != outcome.notRead.end()) failed = failed || notRead->second != refhost::kOtherMeaning;
     if (json) {
       refhost::Json row = refhost::Json::object();
       row["name"] = name;
@@ -274,8 +273,10 @@ int ReadVariables(Session& session, const std::vector<std::string>& names, bool 
   if (json) {
     std::cout << all.dump(2) << "\n";
   } else {
-    std::cout << shown.size() << " variables, " << outcome.exchanges << " exchanges (" << outcome.planned
-              << " planned)\n";
+    std::cout << shown.size() << " variables in " << outcome.exchanges << " exchanges (planned "
+              << outcome.planned << ", of which " << outcome.forced << " unavoidable";
+    if (outcome.skipped > 0) std::cout << "; " << outcome.skipped << " left out: " << refhost::kOtherMeaning;
+    std::cout << ")\n";
   }
   if (device && !json) PrintDevice(*device);
   return failed ? 1 : 0;
@@ -335,8 +336,12 @@ int WriteVariables(Session& session, const std::vector<std::string>& assignments
       dd::Ptr<dd::HostObject> obj = session.host.Items().Find(method, dd::Code(dd::ItemKind::Method));
       bool inAbort = false;
       session.model.ExecuteMethodBody(session.host.Kernel(), session.host.Model(), method, obj, inAbort);
+      // The device's answer came back in the wire's type (a float as single).
       const auto written = session.host.Value(write.name);
-      if (!(written == write.value)) {
+      const auto object =
+          refhost::RenderObject(*session.host.Items().Find(write.name, dd::Code(dd::ItemKind::Variable)));
+      if (refhost::ShowValue(write.name, object, written, language) !=
+          refhost::ShowValue(write.name, object, write.value, language)) {
         std::cout << "  the device holds " << refhost::ShownValue(write.name, written) << "\n";
         failed = true;
       }
