@@ -142,7 +142,32 @@ int main(int argc, char** argv) {
   s.TimeLine("units_code", "BM_Request_units_code");
   s.TimeLine("loop_test run (4 mA, then End)", "BM_Run_loop_test");
   s.TimeLine("registering everything", "BM_RegisterEverything");
+  std::printf("HART on the wire (the simulated device in process)\n");
+  s.TimeLine("frame encode+decode, one transaction", "BM_FrameRoundTrip");
+  const auto frameAllocations = s.Counter("BM_FrameRoundTrip", "allocations");
+  if (frameAllocations) {
+    std::printf("  %-44s %14.0f   goal 0         %s\n", "heap allocations on that path", *frameAllocations,
+                Verdict(*frameAllocations == 0));
+  }
+  s.TimeLine("full read of every readable variable", "BM_ReadEverything");
+  const auto exchanges = s.Counter("BM_ReadEverything", "exchanges");
+  const auto bound = s.Counter("BM_ReadEverything", "lower_bound");
+  const auto variables = s.Counter("BM_ReadEverything", "variables");
+  bool readOverGoal = false;
+  if (exchanges && bound && *bound > 0) {
+    const double ratio = *exchanges / *bound;
+    readOverGoal = ratio > 1.0;
+    std::printf("  %-44s %5.0f / %.0f = %.2f   goal 1.00   %s\n", "exchanges / lower bound", *exchanges, *bound, ratio,
+                Verdict(!readOverGoal));
+    if (variables) std::printf("  %-44s %14.0f\n", "variables read", *variables);
+  }
+  if (const auto bytes = s.Counter("BM_ReadEverything", "bytes")) {
+    // 11 bits a byte on the line: start, 8 data, odd parity, stop.
+    std::printf("  %-44s %8.0f bytes = %.2f s at 1200 baud\n", "on a serial line (preambles included)", *bytes,
+                *bytes * 11 / 1200);
+  }
   std::fflush(stdout);
-  const bool allocated = allocations && *allocations != 0;
+  const bool allocated = (allocations && *allocations != 0) || (frameAllocations && *frameAllocations != 0);
+  s.ratiosMissed = s.ratiosMissed || readOverGoal;
   return ((failOnAllocations || failOverGoal) && allocated) || (failOverGoal && s.ratiosMissed) ? 1 : 0;
 }

@@ -62,8 +62,9 @@ std::vector<std::int32_t> IndexValues(RefHost& host, const std::string& index) {
   return out;
 }
 
-// Every exchange of every read command, with what each carries.
-std::vector<ReadUnit> AllUnits(RefHost& host) {
+}  // namespace
+
+std::vector<ReadUnit> ReadExchanges(RefHost& host) {
   const auto& state = host.SharedState();
   DescribeCommand(state, 0, kCaller);  // finds the commands' numbers
   const auto numbers = state->commandNames;
@@ -97,11 +98,40 @@ std::vector<ReadUnit> AllUnits(RefHost& host) {
   return units;
 }
 
-}  // namespace
+std::int32_t LowerBound(const std::vector<ReadUnit>& exchanges, const std::vector<std::string>& variables) {
+  std::set<std::string> left(variables.begin(), variables.end());
+  std::vector<bool> forced(exchanges.size(), false);
+  for (const auto& name : variables) {
+    std::size_t found = 0, count = 0;
+    for (std::size_t i = 0; i < exchanges.size(); ++i) {
+      const auto& carried = exchanges[i].variables;
+      if (std::find(carried.begin(), carried.end(), name) != carried.end()) {
+        found = i;
+        ++count;
+      }
+    }
+    if (count == 1) forced[found] = true;
+  }
+  std::int32_t bound = 0;
+  for (std::size_t i = 0; i < exchanges.size(); ++i) {
+    if (!forced[i]) continue;
+    ++bound;
+    for (const auto& v : exchanges[i].variables) left.erase(v);
+  }
+  std::size_t most = 0;
+  for (std::size_t i = 0; i < exchanges.size(); ++i) {
+    if (forced[i]) continue;
+    const auto n = static_cast<std::size_t>(std::count_if(exchanges[i].variables.begin(), exchanges[i].variables.end(),
+                                                          [&](const auto& v) { return left.contains(v); }));
+    most = std::max(most, n);
+  }
+  if (!left.empty() && most > 0) bound += static_cast<std::int32_t>((left.size() + most - 1) / most);
+  return bound;
+}
 
 std::vector<std::string> ReadableVariables(RefHost& host) {
   std::set<std::string> carried;
-  for (const auto& unit : AllUnits(host)) carried.insert(unit.variables.begin(), unit.variables.end());
+  for (const auto& unit : ReadExchanges(host)) carried.insert(unit.variables.begin(), unit.variables.end());
   std::vector<std::string> out;
   for (const auto& item : host.RegisteredItems()) {
     const auto name = item->RefNode()->Name();
@@ -111,7 +141,7 @@ std::vector<std::string> ReadableVariables(RefHost& host) {
 }
 
 ReadPlan PlanReads(RefHost& host, const std::vector<std::string>& wanted) {
-  auto units = AllUnits(host);
+  auto units = ReadExchanges(host);
   std::vector<std::string> names = wanted;
   if (names.empty()) {
     std::set<std::string> carried;
@@ -206,7 +236,7 @@ ReadOutcome ReadFromDevice(RefHost& host, dd::DDDataModel& model, const ReadPlan
         outcome.notRead.try_emplace(v, why);
       } else {
         outcome.notRead.erase(v);
-        done.insert(v);
+        if (done.insert(v).second) outcome.read.push_back(v);
       }
     }
   };

@@ -39,6 +39,13 @@ struct ReadPlan {
   std::vector<std::string> unreadable;  // asked for, but no read command carries them
 };
 
+// Every exchange of every read command, with what each carries.
+std::vector<ReadUnit> ReadExchanges(RefHost& host);
+// No plan covers the variables in fewer exchanges: the exchanges that alone
+// carry one of them, plus what the rest need at the most any other exchange
+// covers of them.
+std::int32_t LowerBound(const std::vector<ReadUnit>& exchanges, const std::vector<std::string>& variables);
+
 // Plans the exchanges that cover the variables (all readable ones when empty):
 // a variable carried by one exchange only takes it, the rest go greedily to the
 // exchange that covers most of what is left.
@@ -55,7 +62,8 @@ struct ReadOutcome {
   // Of those, the ones no plan can do without (ReadUnit::forced): when they are
   // all, no plan is smaller.
   std::int32_t forced = 0;
-  std::int32_t skipped = 0;  // exchanges of the plan left out: their element is not valid
+  std::int32_t skipped = 0;       // exchanges of the plan left out: their element is not valid
+  std::vector<std::string> read;  // the variables read, in plan order
   // Variables not read, with the reason ("no answer", "response code 2",
   // "not valid in the device's configuration").
   std::map<std::string, std::string> notRead;

@@ -17,8 +17,8 @@
 namespace refhost {
 namespace {
 
-[[noreturn]] void Refuse(std::string_view caller, const std::string& where, const std::string& why) {
-  throw dd::Error(dd::hresult::kInvalidArg, std::string(caller), where + ": " + why);
+[[noreturn]] void Refuse(std::string_view caller, std::string_view where, const std::string& why) {
+  throw dd::Error(dd::hresult::kInvalidArg, std::string(caller), std::string(where) + ": " + why);
 }
 
 std::int32_t LongOf(const Node& node, std::string_view property) {
@@ -216,7 +216,7 @@ WireLayout LayoutOf(const std::shared_ptr<State>& state, const CommandDescriptio
 
 void EncodeValue(const WireType& type, const dd::Variant& value, std::span<std::uint8_t> out, std::string_view where,
                  std::string_view caller) {
-  const std::string at(where);
+  const auto at = where;
   const auto bytes = type.Bytes();
   if (out.size() < bytes) Refuse(caller, at, "no room for the field");
   out = out.first(bytes);
@@ -356,24 +356,36 @@ void EncodeFields(const WireLayout& layout, const NamedValues& values, std::span
   }
 }
 
-NamedValues DecodeFields(const WireLayout& layout, std::span<const std::uint8_t> data, std::string_view what,
-                         std::string_view caller) {
+void DecodeFields(const WireLayout& layout, std::span<const std::uint8_t> data, std::span<dd::Variant> out,
+                  std::string_view what, std::string_view caller) {
   if (data.size() < layout.size) {
     throw dd::Error(dd::hresult::kFail, std::string(caller),
                     std::string(what) + ": the reply holds " + std::to_string(data.size()) +
                         " data bytes, its description " + std::to_string(layout.size) + ": nothing was stored");
   }
-  NamedValues out;
-  out.reserve(layout.fields.size());
+  std::size_t next = 0;
   for (const auto& field : layout.fields) {
     if (field.variable.empty()) continue;
+    if (next == out.size()) throw dd::Error(dd::hresult::kInvalidArg, std::string(caller), "no room for the values");
     const auto slot = data.subspan(field.offset, field.type.Bytes());
     if (field.mask == 0) {
-      out.emplace_back(field.variable, DecodeValue(field.type, slot));
+      out[next++] = DecodeValue(field.type, slot);
     } else {
       const auto raw = (GetBig(slot) & field.mask) >> std::countr_zero(field.mask);
-      out.emplace_back(field.variable, dd::Variant::Long(static_cast<std::int32_t>(raw)));
+      out[next++] = dd::Variant::Long(static_cast<std::int32_t>(raw));
     }
+  }
+}
+
+NamedValues DecodeFields(const WireLayout& layout, std::span<const std::uint8_t> data, std::string_view what,
+                         std::string_view caller) {
+  std::vector<dd::Variant> values(layout.fields.size());
+  DecodeFields(layout, data, values, what, caller);
+  NamedValues out;
+  out.reserve(layout.fields.size());
+  std::size_t next = 0;
+  for (const auto& field : layout.fields) {
+    if (!field.variable.empty()) out.emplace_back(field.variable, std::move(values[next++]));
   }
   return out;
 }

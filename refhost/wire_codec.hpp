@@ -54,6 +54,10 @@ void EncodeFields(const WireLayout& layout, const NamedValues& values, std::span
 // layout is an error naming the command (in `what`), and nothing is returned.
 NamedValues DecodeFields(const WireLayout& layout, std::span<const std::uint8_t> data, std::string_view what,
                          std::string_view caller);
+// The same into the caller's storage, one value per variable field in layout
+// order: numbers need no allocation.
+void DecodeFields(const WireLayout& layout, std::span<const std::uint8_t> data, std::span<dd::Variant> out,
+                  std::string_view what, std::string_view caller);
 
 // One field on its own (tests, the fuzz target).
 void EncodeValue(const WireType& type, const dd::Variant& value, std::span<std::uint8_t> out, std::string_view where,
