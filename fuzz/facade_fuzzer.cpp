@@ -189,6 +189,8 @@ struct Loaded {
     s.language.clear();
     s.locals.reset();
     s.device.reset();
+    s.link.reset();
+    s.deviceAddress = {};
     s.failAt = 0;
     objects.OddAt(0, CarelessObjects::Odd::Nothing);
   }

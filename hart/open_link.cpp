@@ -11,8 +11,9 @@ namespace hart {
 namespace {
 
 [[noreturn]] void Malformed(const std::string& url, std::string_view why) {
-  throw std::invalid_argument("malformed link URL '" + url + "' (" + std::string(why) +
-                              "): expected hartip://HOST[:PORT], hartip+udp://HOST[:PORT] or serial:///dev/ttyX");
+  throw std::invalid_argument(
+      "malformed link URL '" + url + "' (" + std::string(why) +
+      "): expected hartip://HOST[:PORT], hartip+udp://HOST[:PORT] or serial:///dev/ttyX[?carrier=none]");
 }
 
 bool HostCharacter(char c) {
@@ -75,7 +76,13 @@ LinkUrl ParseLinkUrl(const std::string& url) {
     ParseHostPort(url, view.substr(kUdp.size()), out);
   } else if (view.starts_with(kSerial)) {
     out.kind = LinkUrl::Kind::Serial;
-    const auto path = view.substr(kSerial.size());
+    auto path = view.substr(kSerial.size());
+    // "?carrier=none": a modem that keys itself (or a pty) has no RTS to key.
+    if (const auto query = path.find('?'); query != std::string_view::npos) {
+      if (path.substr(query + 1) != "carrier=none") Malformed(url, "the only option is ?carrier=none");
+      out.keyCarrier = false;
+      path = path.substr(0, query);
+    }
     if (path.size() < 2 || path.front() != '/' || path.back() == '/') Malformed(url, "no absolute device path");
     out.device = std::string(path);
   } else {
@@ -93,8 +100,9 @@ std::unique_ptr<Link> OpenLink(const std::string& url, const LinkOptions& option
     serial.gapTimeout = options.gapTimeout;
     serial.applyLineSettings = options.applyLineSettings;
     serial.trace = options.trace;
-    return std::make_unique<SerialLink>(parsed.device, std::move(serial),
-                                        options.rtsCarrier ? nullptr : std::make_unique<NoCarrier>());
+    return std::make_unique<SerialLink>(
+        parsed.device, std::move(serial),
+        options.rtsCarrier && parsed.keyCarrier ? nullptr : std::make_unique<NoCarrier>());
   }
   HartIpClientOptions client;
   client.transport = parsed.kind == LinkUrl::Kind::HartIpUdp ? IpTransport::Udp : IpTransport::Tcp;

@@ -35,7 +35,8 @@ struct LinkUrl {
   Kind kind = Kind::HartIpTcp;
   std::string host;  // HART-IP: a name or an address, without brackets
   std::uint16_t port = ip::kDefaultPort;
-  std::string device;  // serial: the tty's path
+  std::string device;      // serial: the tty's path
+  bool keyCarrier = true;  // serial: key the carrier by RTS
 };
 
 // Throws std::invalid_argument with a one-line message naming the forms

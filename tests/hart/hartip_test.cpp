@@ -893,6 +893,7 @@ TEST(LinkUrl, ReadsTheThreeForms) {
     std::string host;
     std::uint16_t port;
     std::string device;
+    bool keyCarrier = true;
   };
   const std::vector<Case> cases = {
       {"hartip://127.0.0.1", LinkUrl::Kind::HartIpTcp, "127.0.0.1", 5094, ""},
@@ -900,6 +901,7 @@ TEST(LinkUrl, ReadsTheThreeForms) {
       {"hartip+udp://[::1]:5095", LinkUrl::Kind::HartIpUdp, "::1", 5095, ""},
       {"hartip+udp://10.0.0.7", LinkUrl::Kind::HartIpUdp, "10.0.0.7", 5094, ""},
       {"serial:///dev/ttyUSB0", LinkUrl::Kind::Serial, "", 5094, "/dev/ttyUSB0"},
+      {"serial:///dev/pts/3?carrier=none", LinkUrl::Kind::Serial, "", 5094, "/dev/pts/3", false},
   };
   for (const auto& c : cases) {
     const auto parsed = ParseLinkUrl(c.url);
@@ -907,6 +909,7 @@ TEST(LinkUrl, ReadsTheThreeForms) {
     EXPECT_EQ(parsed.host, c.host) << c.url;
     EXPECT_EQ(parsed.port, c.port) << c.url;
     EXPECT_EQ(parsed.device, c.device) << c.url;
+    EXPECT_EQ(parsed.keyCarrier, c.keyCarrier) << c.url;
   }
 }
 
@@ -914,7 +917,7 @@ TEST(LinkUrl, RefusesMalformedUrlsNamingTheFormsExpected) {
   for (const std::string url :
        {"", "127.0.0.1:5094", "http://127.0.0.1", "hartip://", "hartip://:5094", "hartip://host:", "hartip://host:0",
         "hartip://host:65536", "hartip://host:50x4", "hartip://ho st", "hartip+udp://[::1", "hartip://[::1]x",
-        "serial://dev/ttyS0", "serial:///", "serial:///dev/"}) {
+        "serial://dev/ttyS0", "serial:///", "serial:///dev/", "serial:///dev/ttyS0?carrier=rts"}) {
     try {
       ParseLinkUrl(url);
       ADD_FAILURE() << "accepted " << url;

@@ -59,6 +59,8 @@ int main(int argc, char** argv) {
       ->allow_extra_args(false);
   device->add_flag("--trace", serveDevice.trace, "print every frame in hex with its decoded fields");
   std::string capture;
+  std::string serial;
+  device->add_option("--serial", serial, "serve this tty (a HART modem, or a pty) instead of HART-IP");
   device->add_option("--capture", capture, "write every HART-IP message to this pcap file (for Wireshark)");
 
   auto* read = app.add_subcommand("read", "read variables from the device");
@@ -127,7 +129,7 @@ int main(int argc, char** argv) {
     if (*describe) return ddhost::Describe(session, names, settings, describeJson);
     if (*menu) return ddhost::Menu(session, menuName, menuSettings, language);
     if (*run) return ddhost::RunMethod(session, runRequest, runDevice);
-    if (*device) return ddhost::ServeDevice(session, listen, capture, serveDevice);
+    if (*device) return ddhost::ServeDevice(session, listen, serial, capture, serveDevice);
     if (*read) return ddhost::ReadVariables(session, readNames, readJson, readLanguage, readDevice);
     if (*write) return ddhost::WriteVariables(session, assignments, writeLanguage, writeDevice);
     return ddhost::Overview(session);

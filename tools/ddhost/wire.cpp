@@ -1,7 +1,10 @@
 #include "tools/ddhost/wire.hpp"
 
+#include <array>
+#include <asio.hpp>
 #include <charconv>
 #include <csignal>
+#include <functional>
 #include <iostream>
 #include <set>
 
@@ -103,6 +106,65 @@ void StopServer(int) {
   if (gServer) gServer->RequestStop();
 }
 
+// The device on a serial line (a HART modem, or a pty in tests): reads master
+// frames as they come, answers each after its preambles, until SIGINT/SIGTERM.
+void ServeSerialLine(refhost::WireDevice& wire, const std::string& path, bool trace) {
+  asio::io_context io;
+  asio::serial_port port(io);
+  asio::error_code error;
+  port.open(path, error);
+  if (error) throw dd::Error(dd::hresult::kFail, "ddhost device", path + ": " + error.message());
+  // 1200 baud, 8 data bits, odd parity, 1 stop bit; a pty keeps what it cannot take.
+  port.set_option(asio::serial_port_base::baud_rate(1200), error);
+  port.set_option(asio::serial_port_base::character_size(8), error);
+  port.set_option(asio::serial_port_base::parity(asio::serial_port_base::parity::odd), error);
+  port.set_option(asio::serial_port_base::stop_bits(asio::serial_port_base::stop_bits::one), error);
+  asio::signal_set signals(io, SIGINT, SIGTERM);
+  signals.async_wait([&](const asio::error_code&, int) {
+    asio::error_code ignored;
+    port.close(ignored);
+    io.stop();
+  });
+  std::cout << "serving the simulated device on serial://" << path << "; Ctrl-C ends\n" << std::flush;
+
+  std::vector<std::uint8_t> pending;
+  std::array<std::uint8_t, 256> chunk{};
+  const auto answer = [&] {
+    for (;;) {
+      hart::Frame frame;
+      const auto result = hart::Decode(pending, frame, nullptr, hart::kMinPreambles);
+      pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(result.consumed));
+      // Bounded: what no frame can start in is dropped as it comes.
+      if (hart::KeepReading(result.error)) return;
+      if (result.error != hart::Error::None || frame.type != hart::FrameType::MasterToSlave) continue;
+      hart::FrameBytes request, reply;
+      request.size = hart::Encode(frame, request.bytes, 0).size;
+      if (trace) std::cout << refhost::TraceLine("->", request.View()) << "\n" << std::flush;
+      if (!wire.Answer(request.View(), reply)) {
+        if (trace) std::cout << "<- (no answer)\n" << std::flush;
+        continue;
+      }
+      if (trace) std::cout << refhost::TraceLine("<-", reply.View()) << "\n" << std::flush;
+      std::vector<std::uint8_t> out(hart::kDefaultPreambles, 0xFF);
+      out.insert(out.end(), reply.bytes.begin(), reply.bytes.begin() + static_cast<std::ptrdiff_t>(reply.size));
+      asio::write(port, asio::buffer(out), error);
+    }
+  };
+  std::function<void()> readMore = [&] {
+    port.async_read_some(asio::buffer(chunk), [&](const asio::error_code& failed, std::size_t n) {
+      if (failed) {
+        io.stop();
+        return;
+      }
+      pending.insert(pending.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(n));
+      answer();
+      readMore();
+    });
+  };
+  readMore();
+  io.run();
+}
+
 }  // namespace
 
 ParsedDeviceOptions ParseDeviceOptions(Session& session, const std::vector<std::string>& options) {
@@ -168,7 +230,8 @@ void PrintDevice(const refhost::SimulatedDevice& device) {
   }
 }
 
-int ServeDevice(Session& session, const std::string& listen, const std::string& capture, const DeviceRequest& request) {
+int ServeDevice(Session& session, const std::string& listen, const std::string& serial, const std::string& capture,
+                const DeviceRequest& request) {
   const auto colon = listen.rfind(':');
   hart::HartIpServerOptions options;
   options.address = colon == std::string::npos ? listen : listen.substr(0, colon);
@@ -183,6 +246,12 @@ int ServeDevice(Session& session, const std::string& listen, const std::string& 
   parsed.options.accessCode = session.settings.deviceAccessCode;
   auto device = std::make_shared<refhost::SimulatedDevice>(parsed.options, parsed.told);
   refhost::WireDevice wire(device);
+  if (!serial.empty()) {
+    ServeSerialLine(wire, serial, request.trace);
+    std::cout << "stopped\n";
+    PrintDevice(*device);
+    return 0;
+  }
   const bool trace = request.trace;
   const auto handler = [&wire, trace](std::span<const std::uint8_t> in, hart::FrameBytes& out) {
     if (trace) std::cout << refhost::TraceLine("->", in) << "\n" << std::flush;
@@ -273,8 +342,8 @@ int ReadVariables(Session& session, const std::vector<std::string>& names, bool 
   if (json) {
     std::cout << all.dump(2) << "\n";
   } else {
-    std::cout << shown.size() << " variables in " << outcome.exchanges << " exchanges (planned "
-              << outcome.planned << ", of which " << outcome.forced << " unavoidable";
+    std::cout << shown.size() << " variables in " << outcome.exchanges << " exchanges (planned " << outcome.planned
+              << ", of which " << outcome.forced << " unavoidable";
     if (outcome.skipped > 0) std::cout << "; " << outcome.skipped << " left out: " << refhost::kOtherMeaning;
     std::cout << ")\n";
   }

@@ -37,8 +37,10 @@ void ReadOnConnect(Session& session, const DeviceRequest& request);
 void PrintDevice(const refhost::SimulatedDevice& device);
 
 // ddhost device --listen HOST:PORT: serves HART-IP until SIGINT or SIGTERM;
-// with a capture path, writes every HART-IP message to that pcap file.
-int ServeDevice(Session& session, const std::string& listen, const std::string& capture, const DeviceRequest& request);
+// with a capture path, writes every HART-IP message to that pcap file. With a
+// serial path, serves that tty instead.
+int ServeDevice(Session& session, const std::string& listen, const std::string& serial, const std::string& capture,
+                const DeviceRequest& request);
 // ddhost read [VAR...]
 int ReadVariables(Session& session, const std::vector<std::string>& names, bool json, const std::string& language,
                   const DeviceRequest& request);
