@@ -100,6 +100,7 @@ MasterReply Transact(const std::shared_ptr<State>& state, const CommandDescripti
   if (state->trace) state->trace(TraceLine("->", out.View()));
 
   MasterReply result;
+  state->lastReply = {command.number, false, 0, false};
   hart::FrameBytes in;
   bool replied = false;
   try {
@@ -123,6 +124,7 @@ MasterReply Transact(const std::shared_ptr<State>& state, const CommandDescripti
   result.answer.responseCode = reply.responseCode;
   result.answer.deviceStatus = reply.deviceStatus;
   result.answer.carriesData = CarriesData(command, reply.responseCode);
+  state->lastReply = {command.number, true, reply.responseCode, result.answer.carriesData};
   if (result.answer.carriesData) {
     result.answer.values = DecodeFields(replyLayout, reply.Data(), "command " + std::to_string(command.number), caller);
     if (command.number == 0) LearnLongAddress(*state, result.answer.values);

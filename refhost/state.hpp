@@ -79,6 +79,13 @@ struct State {
   std::shared_ptr<hart::Link> link;
   hart::Address deviceAddress;
   std::shared_ptr<SimulatedDevice> device;
+  // The outcome of the latest exchange, as a host reports it after a write.
+  struct LastReply {
+    std::int32_t command = -1;  // -1: no exchange yet
+    bool answered = false;
+    std::uint8_t responseCode = 0;
+    bool carriedData = false;
+  } lastReply;
   // Every frame sent and received, decoded, as --trace shows it.
   std::function<void(const std::string& line)> trace;
 

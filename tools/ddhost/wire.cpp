@@ -396,6 +396,8 @@ int WriteVariables(Session& session, const std::vector<std::string>& assignments
   auto& state = session.host.HostState();
   state.language = language;
   state.echo = [](const std::string& line) { std::cout << "  " << line << "\n" << std::flush; };
+  // Nobody answers a write's methods: a device that keeps refusing cannot hold them.
+  state.exchangeLimit = static_cast<std::uint64_t>(kMaxExchanges);
   bool failed = false;
   for (const auto& write : writes) {
     session.host.SetValue(write.name, write.value);
@@ -404,7 +406,20 @@ int WriteVariables(Session& session, const std::vector<std::string>& assignments
                 << method << ":\n";
       dd::Ptr<dd::HostObject> obj = session.host.Items().Find(method, dd::Code(dd::ItemKind::Method));
       bool inAbort = false;
+      state.lastReply = {};
       session.model.ExecuteMethodBody(session.host.Kernel(), session.host.Model(), method, obj, inAbort);
+      // The method's last exchange tells whether the device took the value.
+      const auto& last = state.lastReply;
+      if (last.command < 0 || !last.answered || !last.carriedData) {
+        std::cout << "  not written: "
+                  << (last.command < 0 ? std::string("the method sent nothing")
+                      : !last.answered ? "no device answered command " + std::to_string(last.command)
+                                       : refhost::DescribeCommand(session.host.SharedState(), last.command, "ddhost")
+                                             .ResponseText(last.responseCode, language))
+                  << "\n";
+        failed = true;
+        continue;
+      }
       // The device's answer came back in the wire's type (a float as single).
       const auto written = session.host.Value(write.name);
       const auto object =
