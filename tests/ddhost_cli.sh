@@ -217,7 +217,11 @@ def at_terminal(what, args, steps, limit=10):
     while time.monotonic() < deadline and read(0.1):
         pass
     echo = bool(termios.tcgetattr(fd)[3] & termios.ECHO)
+    # The terminal reads its end a moment before the process has ended.
     ended, status = os.waitpid(pid, os.WNOHANG)
+    while not ended and time.monotonic() < deadline:
+        time.sleep(0.02)
+        ended, status = os.waitpid(pid, os.WNOHANG)
     if not ended:
         fail(f"{what}: ddhost did not end within {limit} s")
         os.kill(pid, signal.SIGKILL)

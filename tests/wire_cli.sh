@@ -31,8 +31,9 @@ start_server() {
   shift
   server=
   port=
-  # timeout bounds the server's life even if this script is killed outright.
-  env "${server_env[@]}" timeout -s TERM 300 "$ddhost" device --listen 127.0.0.1:0 "$@" >"$tmp/$name.server" 2>"$tmp/$name.server_err" &
+  # timeout bounds the server's life even if this script is killed outright;
+  # --foreground, so that SIGTERM reaches the server once, not twice.
+  env "${server_env[@]}" timeout --foreground -s TERM 300 "$ddhost" device --listen 127.0.0.1:0 "$@" >"$tmp/$name.server" 2>"$tmp/$name.server_err" &
   server=$!
   children+=("$server")
   for i in $(seq 50); do
@@ -115,7 +116,9 @@ for entry in "${runs[@]}"; do
     remote_rc=$?
     stop_server run
     [ "$remote_rc" -eq "$local_rc" ] || fail "$what --connect $scheme: exit status $remote_rc, in process $local_rc"
-    head -1 "$tmp/remote.out" | grep -qE "^run ${run[0]} against $url \((TCP|UDP)\):$" ||
+    link=TCP
+    [ "$scheme" = hartip ] || link=UDP
+    [ "$(head -1 "$tmp/remote.out")" = "run ${run[0]} against $url ($link):" ] ||
       fail "$what --connect $scheme: header '$(head -1 "$tmp/remote.out")'"
     remote=$(transcript "$tmp/remote.out")
     [ "$remote" = "$local_transcript" ] ||
@@ -254,10 +257,13 @@ expect_link_error() {
 free=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
 expect_link_error 2000 "^ddhost: .*hartip://127\.0\.0\.1:$free: the peer refused the connection$" \
   "hartip://127.0.0.1:$free"
-expect_link_error 6000 "^ddhost: .*hartip\+udp://127\.0\.0\.1:$free: no answer" "hartip+udp://127.0.0.1:$free"
-# MODE | TCP: LIMIT PATTERN | UDP: LIMIT PATTERN
+# On loopback the refusal comes back at once over UDP too (as an ICMP port
+# unreachable), so the client need not wait out its retries.
+expect_link_error 2000 "^ddhost: .*hartip\+udp://127\.0\.0\.1:$free: the peer refused the datagram" \
+  "hartip+udp://127.0.0.1:$free"
+# MODE | TCP: LIMIT PATTERN | UDP: LIMIT PATTERN (a UDP peer cannot close: none)
 peers=(
-  'close|2000|the peer closed the connection$|6000|no answer'
+  'close|2000|the peer closed the connection$||'
   'silent|6000|no answer|6000|no answer'
   'garbage|2000|the peer sent garbage|2000|the peer sent garbage'
 )
@@ -267,7 +273,8 @@ for entry in "${peers[@]}"; do
   peer "$mode" || continue
   p=$(cat "$tmp/peer.port")
   expect_link_error "$tcp_limit" "^ddhost: .*hartip://127\.0\.0\.1:$p: $tcp_pattern" "hartip://127.0.0.1:$p"
-  expect_link_error "$udp_limit" "^ddhost: .*hartip\+udp://127\.0\.0\.1:$p: $udp_pattern" "hartip+udp://127.0.0.1:$p"
+  [ -z "$udp_limit" ] ||
+    expect_link_error "$udp_limit" "^ddhost: .*hartip\+udp://127\.0\.0\.1:$p: $udp_pattern" "hartip+udp://127.0.0.1:$p"
   kill -TERM "$peer_pid" 2>/dev/null
   wait "$peer_pid" 2>/dev/null
   forget "$peer_pid"
@@ -312,8 +319,8 @@ if decoded.returncode != 0:
 messages = [dict(zip(fields, line.split("\t"))) for line in decoded.stdout.splitlines()]
 for m in messages:
     m["payload"] = (m["udp.payload"] or m["tcp.payload"]).replace(":", "").upper()
-    if "," in m["hart_ip.message_id"] or len(m["payload"]) != 2 * (8 + int(m["payload"][12:16] or "0", 16)):
-        failures.append(f"a captured frame is not one HART-IP message: {m}")
+    if "," in m["hart_ip.message_id"] or len(m["payload"]) != 2 * int(m["payload"][12:16] or "0", 16):
+        failures.append(f"a captured frame is not one HART-IP message: {m['payload'][:80]}")
 
 # The clients' sessions, one after another: UDP, then TCP twice. Each is a
 # session initiate as primary master, pass-throughs (keep-alives between them

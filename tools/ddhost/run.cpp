@@ -83,8 +83,10 @@ std::optional<std::string> ReadLine(int interruptsBefore) {
   }
 }
 
-// One line from the terminal per prompt; a secret entry is not echoed.
-std::optional<std::string> AskTerminal(bool secret) {
+// One line from the terminal per prompt; a secret entry is not echoed. `taken`:
+// the interrupts the run has acted on already, so that one that came just
+// before the prompt still ends it.
+std::optional<std::string> AskTerminal(bool secret, int taken) {
   std::cout << "? " << std::flush;
   const bool hide = secret && tcgetattr(STDIN_FILENO, &gEchoing) == 0;
   constexpr int kEnding[] = {SIGTERM, SIGHUP, SIGQUIT};
@@ -96,7 +98,7 @@ std::optional<std::string> AskTerminal(bool secret) {
     quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
     tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
   }
-  const int interrupts = gInterrupts.load();
+  const int interrupts = taken;
   auto line = ReadLine(interrupts);
   if (hide) {
     tcsetattr(STDIN_FILENO, TCSANOW, &gEchoing);
@@ -134,7 +136,7 @@ int RunMethod(Session& session, const RunRequest& request, const DeviceRequest& 
   const bool terminal = isatty(STDIN_FILENO) != 0;
   const bool interactive = terminal && request.answers.empty();
   if (terminal) {
-    state.ask = [](const std::string&, bool secret) { return AskTerminal(secret); };
+    state.ask = [&state](const std::string&, bool secret) { return AskTerminal(secret, state.interruptTaken ? 1 : 0); };
     state.sleepDelays = interactive;
   }
   // A person at the terminal can stop a run; nobody stops a script's.
