@@ -79,22 +79,21 @@ std::string ShowValue(std::string_view name, const Json& variable, const dd::Var
   const auto* typePtr = Field(variable, "TypeInfo");
   const Json type = typePtr ? *typePtr : Json::object();
   const auto number = value.Kind() == dd::VariantKind::String ? std::nullopt : value.Number();
+  if (!number) return value.Kind() == dd::VariantKind::String ? std::string(value.AsString()) : value.ToString();
+  const double n = number.value_or(0.0);
   switch (KindOf(type)) {
     case WireKind::Float:
     case WireKind::Double: {
-      if (!number) break;
       char text[64];
-      std::snprintf(text, sizeof text, SafeFormat(type).c_str(), *number);
+      std::snprintf(text, sizeof text, SafeFormat(type).c_str(), n);
       return text;
     }
     case WireKind::Enumerated: {
-      if (!number) break;
-      const auto text = EntryText(type, "EnumValues", *number, language);
+      const auto text = EntryText(type, "EnumValues", n, language);
       return text.empty() ? value.ToString() + " (not one of its entries)" : text;
     }
     case WireKind::BitEnumerated: {
-      if (!number) break;
-      const auto bits = static_cast<std::uint32_t>(*number);
+      const auto bits = static_cast<std::uint32_t>(n);
       std::string out;
       for (std::uint32_t bit = 1; bit != 0 && bit <= bits; bit <<= 1) {
         if (!(bits & bit)) continue;
@@ -105,8 +104,7 @@ std::string ShowValue(std::string_view name, const Json& variable, const dd::Var
       return out.empty() ? "(none)" : out;
     }
     case WireKind::Date: {
-      if (!number) break;
-      const auto raw = static_cast<std::uint32_t>(*number);
+      const auto raw = static_cast<std::uint32_t>(n);
       if (raw == 0) return "(no date)";
       char text[16];
       std::snprintf(text, sizeof text, "%04u-%02u-%02u", 1900 + (raw & 0xFF), (raw >> 8) & 0xFF, raw >> 16);
