@@ -19,6 +19,7 @@
 #include "host/item_kind.hpp"
 #include "refhost/host.hpp"
 #include "refhost/simulated_device.hpp"
+#include "refhost/wire_device.hpp"
 #include "shell/dd_data_model.hpp"
 
 namespace ddfuzz {
@@ -176,6 +177,8 @@ struct Loaded {
   refhost::RefHost host;
   CarelessObjects objects{host};
   Model model{objects, {dd::kDefaultDeviceAccessCode}};
+  // The simulated device's own description, made once for every input's device.
+  std::shared_ptr<refhost::DeviceDescriptions> descriptions = refhost::MakeDeviceDescriptions();
   Loaded() {
     host.InitAll(model);
     host.Connect(model);
@@ -198,7 +201,12 @@ struct Loaded {
 
 class Run {
  public:
-  Run(Input& in, Loaded& loaded) : in_(in), host_(loaded.host), objects_(loaded.objects), model_(loaded.model) {
+  Run(Input& in, Loaded& loaded)
+      : in_(in),
+        host_(loaded.host),
+        objects_(loaded.objects),
+        model_(loaded.model),
+        descriptions_(loaded.descriptions) {
     loaded.Reset();
   }
 
@@ -261,7 +269,7 @@ class Run {
     for (auto n = in_.Byte() % 4; n > 0; --n) {
       told.push_back({.command = in_.Byte(), .code = in_.Byte(), .once = in_.Bit()});
     }
-    host_.AttachDevice(std::make_shared<refhost::SimulatedDevice>(options, told));
+    host_.AttachDevice(std::make_shared<refhost::SimulatedDevice>(options, told), descriptions_);
     host_.ReadDevice();
   }
 
@@ -388,6 +396,7 @@ class Run {
   refhost::RefHost& host_;
   CarelessObjects& objects_;
   Model& model_;
+  std::shared_ptr<refhost::DeviceDescriptions> descriptions_;
 };
 
 }  // namespace

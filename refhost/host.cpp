@@ -130,8 +130,9 @@ Ptr<ItemNode> RefHost::FindItem(std::string_view name) const {
 const ListNode& RefHost::CommandListNode() const { return *std::dynamic_pointer_cast<ListNode>(commandList_); }
 const ListNode& RefHost::RelationListNode() const { return *std::dynamic_pointer_cast<ListNode>(relationList_); }
 
-void RefHost::AttachDevice(std::shared_ptr<SimulatedDevice> device) {
-  state_->link = device ? std::make_shared<InProcessLink>(std::make_shared<WireDevice>(device)) : nullptr;
+void RefHost::AttachDevice(std::shared_ptr<SimulatedDevice> device, std::shared_ptr<DeviceDescriptions> descriptions) {
+  state_->link =
+      device ? std::make_shared<InProcessLink>(std::make_shared<WireDevice>(device, std::move(descriptions))) : nullptr;
   state_->deviceAddress = {};
   state_->device = std::move(device);
 }

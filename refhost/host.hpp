@@ -18,6 +18,8 @@ class DDDataModel;
 
 namespace refhost {
 
+class DeviceDescriptions;
+
 class RefHost : public dd::IHostObjects {
  public:
   RefHost();
@@ -59,7 +61,8 @@ class RefHost : public dd::IHostObjects {
 
   // The device that command exchanges reach (none: no device answers).
   // The simulated device in this process: frames travel to it as bytes.
-  void AttachDevice(std::shared_ptr<SimulatedDevice> device);
+  // The device's own description may be shared with devices attached before.
+  void AttachDevice(std::shared_ptr<SimulatedDevice> device, std::shared_ptr<DeviceDescriptions> descriptions = {});
   // A device at the other end of a link (HART-IP, a serial modem).
   void AttachLink(std::shared_ptr<hart::Link> link);
   // What a host does on connect to a device: the device learns every variable of

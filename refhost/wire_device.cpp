@@ -45,7 +45,8 @@ std::string RefName(const Node& item) {
 
 }  // namespace
 
-struct WireDevice::Session {
+class DeviceDescriptions {
+ public:
   RefHost host;
   dd::DDDataModel model{host, dd::ComponentSettings{}};
 
@@ -58,7 +59,7 @@ struct WireDevice::Session {
   };
   std::map<std::int32_t, std::vector<Selector>> selectors;
 
-  Session() {
+  DeviceDescriptions() {
     host.InitAll(model);
     host.Connect(model);
   }
@@ -105,34 +106,46 @@ struct WireDevice::Session {
     auto obj = std::dynamic_pointer_cast<dd::IDDVariable>(item);
     return obj && model.ComputeVarValidity(host.Kernel(), host.Model(), variable, obj);
   }
+
+  // Factory values in each parameter's own type, so that every reply frames:
+  // texts empty, floats 0, an enumeration without 0 at its first entry.
+  const std::vector<std::pair<std::string, dd::Variant>>& Factory() {
+    if (factoryFound) return factory;
+    for (const auto& item : host.RegisteredItems()) {
+      if (item->RefNode()->Kind() != dd::Code(dd::ItemKind::Variable)) continue;
+      const auto name = item->RefNode()->Name();
+      const auto object = RenderObject(*item);
+      const auto type = object.find("TypeInfo");
+      if (type == object.end() || !type->contains("Kind")) continue;
+      switch (static_cast<WireKind>(type->at("Kind").get<int>())) {
+        case WireKind::Float: factory.emplace_back(name, dd::Variant::Single(0.0f)); break;
+        case WireKind::Double: factory.emplace_back(name, dd::Variant::Double(0.0)); break;
+        case WireKind::Ascii:
+        case WireKind::PackedAscii:
+        case WireKind::Password: factory.emplace_back(name, dd::Variant::String("")); break;
+        case WireKind::Enumerated: {
+          const auto entries = type->find("EnumValues");
+          if (entries == type->end() || !entries->is_array() || entries->empty()) break;
+          bool zero = false;
+          for (const auto& entry : *entries) zero = zero || entry.value("Value", -1) == 0;
+          if (!zero) factory.emplace_back(name, dd::Variant::Long(entries->front().value("Value", 0)));
+          break;
+        }
+        default: break;
+      }
+    }
+    factoryFound = true;
+    return factory;
+  }
+  std::vector<std::pair<std::string, dd::Variant>> factory;
+  bool factoryFound = false;
 };
 
-WireDevice::WireDevice(std::shared_ptr<SimulatedDevice> device)
-    : device_(std::move(device)), session_(std::make_unique<Session>()) {
-  // Factory values in each parameter's own type, so that every reply frames.
-  for (const auto& item : session_->host.RegisteredItems()) {
-    if (item->RefNode()->Kind() != dd::Code(dd::ItemKind::Variable)) continue;
-    const auto name = item->RefNode()->Name();
-    const auto object = RenderObject(*item);
-    const auto type = object.find("TypeInfo");
-    if (type == object.end() || !type->contains("Kind")) continue;
-    switch (static_cast<WireKind>(type->at("Kind").get<int>())) {
-      case WireKind::Float: device_->Factory(name, dd::Variant::Single(0.0f)); break;
-      case WireKind::Double: device_->Factory(name, dd::Variant::Double(0.0)); break;
-      case WireKind::Ascii:
-      case WireKind::PackedAscii:
-      case WireKind::Password: device_->Factory(name, dd::Variant::String("")); break;
-      case WireKind::Enumerated: {
-        const auto entries = type->find("EnumValues");
-        if (entries == type->end() || !entries->is_array() || entries->empty()) break;
-        bool zero = false;
-        for (const auto& entry : *entries) zero = zero || entry.value("Value", -1) == 0;
-        if (!zero) device_->Factory(name, dd::Variant::Long(entries->front().value("Value", 0)));
-        break;
-      }
-      default: break;
-    }
-  }
+std::shared_ptr<DeviceDescriptions> MakeDeviceDescriptions() { return std::make_shared<DeviceDescriptions>(); }
+
+WireDevice::WireDevice(std::shared_ptr<SimulatedDevice> device, std::shared_ptr<DeviceDescriptions> descriptions)
+    : device_(std::move(device)), session_(descriptions ? std::move(descriptions) : MakeDeviceDescriptions()) {
+  for (const auto& [name, value] : session_->Factory()) device_->Factory(name, value);
 }
 
 WireDevice::~WireDevice() = default;
@@ -190,7 +203,7 @@ bool WireDevice::Answer(std::span<const std::uint8_t> request, hart::FrameBytes&
     const auto& selectors = session.SelectorsOf(command);
     if (in.dataSize < 1 || selectors.empty()) return refuse(kTooFewBytes);
     const std::int64_t value = in.data[0];
-    std::vector<const Session::Selector*> candidates;
+    std::vector<const DeviceDescriptions::Selector*> candidates;
     for (const auto& selector : selectors) {
       if (selector.admits.contains(value)) candidates.push_back(&selector);
     }
@@ -200,7 +213,7 @@ bool WireDevice::Answer(std::span<const std::uint8_t> request, hart::FrameBytes&
       for (const auto& [name, parameter] : device_->Parameters()) session.host.SetValue(name, parameter);
       for (const auto* candidate : candidates) {
         const auto described = session.DescribeAt(command.number, candidate->index, value);
-        if (session.Valid(Session::ElementOf(described, candidate->transaction))) {
+        if (session.Valid(DeviceDescriptions::ElementOf(described, candidate->transaction))) {
           pick = candidate;
           break;
         }

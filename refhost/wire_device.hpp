@@ -15,9 +15,15 @@
 
 namespace refhost {
 
+// The device's own copy of the description: a reference host and data model
+// that describe commands at the device's index values. Scratch state only, so
+// devices made one after another may share one (making it costs a full pass).
+class DeviceDescriptions;
+std::shared_ptr<DeviceDescriptions> MakeDeviceDescriptions();
+
 class WireDevice {
  public:
-  explicit WireDevice(std::shared_ptr<SimulatedDevice> device);
+  explicit WireDevice(std::shared_ptr<SimulatedDevice> device, std::shared_ptr<DeviceDescriptions> descriptions = {});
   ~WireDevice();
   WireDevice(const WireDevice&) = delete;
   WireDevice& operator=(const WireDevice&) = delete;
@@ -32,9 +38,8 @@ class WireDevice {
   hart::Address LongAddress() const;
 
  private:
-  struct Session;
   std::shared_ptr<SimulatedDevice> device_;
-  std::unique_ptr<Session> session_;
+  std::shared_ptr<DeviceDescriptions> session_;
 };
 
 // The simulated device in the same process: the frames still travel as bytes.

@@ -24,23 +24,29 @@ trap cleanup EXIT
 trap 'exit 1' INT TERM
 
 # start_server NAME [DEVICE ARGS...]: serves the simulated device on a free
-# loopback port, with the variables in server_env; sets $server (its pid) and $port.
+# loopback port, with the variables in server_env; sets $port. Servers run side
+# by side under different names.
 server_env=()
+declare -A server_of
 start_server() {
-  local name=$1 i
+  local name=$1 i pid
   shift
-  server=
   port=
+  # Emptied here: the background job truncates it only once it runs, and a
+  # previous server's line there would give a stale port.
+  : >"$tmp/$name.server"
   # timeout bounds the server's life even if this script is killed outright;
   # --foreground, so that SIGTERM reaches the server once, not twice.
-  env "${server_env[@]}" timeout --foreground -s TERM 300 "$ddhost" device --listen 127.0.0.1:0 "$@" >"$tmp/$name.server" 2>"$tmp/$name.server_err" &
-  server=$!
-  children+=("$server")
+  env "${server_env[@]}" timeout --foreground -s TERM 300 "$ddhost" device --listen 127.0.0.1:0 "$@" \
+    >"$tmp/$name.server" 2>"$tmp/$name.server_err" &
+  pid=$!
+  server_of[$name]=$pid
+  children+=("$pid")
   for i in $(seq 50); do
     port=$(sed -n '1s/^serving the simulated device on hartip:\/\/127\.0\.0\.1:\([0-9]*\) (TCP and UDP); Ctrl-C ends$/\1/p' \
       "$tmp/$name.server")
     [ -n "$port" ] && return 0
-    kill -0 "$server" 2>/dev/null || break
+    kill -0 "$pid" 2>/dev/null || break
     sleep 0.1
   done
   fail "ddhost device $*: no 'serving ... on hartip://127.0.0.1:PORT' line within 5 s: $(head -c 300 "$tmp/$name.server" "$tmp/$name.server_err")"
@@ -50,21 +56,45 @@ start_server() {
 
 # stop_server NAME: SIGTERM, at most 5 s to end; its exit status must be 0.
 stop_server() {
-  local name=$1 i rc
-  kill -TERM "$server" 2>/dev/null
+  local name=$1 pid=${server_of[$1]} i rc
+  kill -TERM "$pid" 2>/dev/null
   for i in $(seq 50); do
-    kill -0 "$server" 2>/dev/null || break
+    kill -0 "$pid" 2>/dev/null || break
     sleep 0.1
   done
-  if kill -0 "$server" 2>/dev/null; then
+  if kill -0 "$pid" 2>/dev/null; then
     fail "ddhost device ($name) did not end within 5 s of SIGTERM"
-    kill -KILL "$server" 2>/dev/null
+    kill -KILL "$pid" 2>/dev/null
   fi
-  wait "$server"
+  wait "$pid"
   rc=$?
-  forget "$server"
+  forget "$pid"
   [ "$rc" -eq 0 ] || fail "ddhost device ($name) exited $rc after SIGTERM: $(head -c 300 "$tmp/$name.server_err")"
   grep -qx stopped "$tmp/$name.server" || fail "ddhost device ($name) did not print 'stopped'"
+}
+
+# background NAME COMMAND...: runs a client beside others; its status goes to
+# $tmp/NAME.rc and its time in ms to $tmp/NAME.ms once wait_clients returns.
+clients=()
+background() {
+  local name=$1
+  shift
+  (
+    start=$(date +%s%N)
+    "$@"
+    echo $? >"$tmp/$name.rc"
+    echo $((($(date +%s%N) - start) / 1000000)) >"$tmp/$name.ms"
+  ) &
+  children+=("$!")
+  clients+=("$!")
+}
+wait_clients() {
+  local pid
+  for pid in "${clients[@]}"; do
+    wait "$pid"
+    forget "$pid"
+  done
+  clients=()
 }
 
 # The device's state as the in-process run prints it and the server after it stops.
@@ -107,25 +137,31 @@ for entry in "${runs[@]}"; do
   local_transcript=$(transcript "$tmp/local.out")
   local_state=$(device_state "$tmp/local.out")
   [ -n "$local_state" ] || fail "$what: the in-process run prints no device state"
+  # A fresh device for each link, both served at once.
+  server_env=("${env[@]}")
+  schemes=()
   for scheme in hartip hartip+udp; do
-    server_env=("${env[@]}")
-    start_server run "${device[@]}" || continue
-    server_env=()
-    url=$scheme://127.0.0.1:$port
-    env "${env[@]}" timeout 60 "$ddhost" run "${run[@]}" --connect "$url" </dev/null >"$tmp/remote.out" 2>"$tmp/remote.err"
-    remote_rc=$?
-    stop_server run
+    start_server "$scheme" "${device[@]}" || continue
+    schemes+=("$scheme")
+    background "$scheme" env "${env[@]}" timeout 60 "$ddhost" run "${run[@]}" --connect "$scheme://127.0.0.1:$port" \
+      </dev/null >"$tmp/$scheme.out" 2>"$tmp/$scheme.err"
+  done
+  server_env=()
+  wait_clients
+  for scheme in "${schemes[@]}"; do
+    stop_server "$scheme"
+    remote_rc=$(cat "$tmp/$scheme.rc")
     [ "$remote_rc" -eq "$local_rc" ] || fail "$what --connect $scheme: exit status $remote_rc, in process $local_rc"
     link=TCP
     [ "$scheme" = hartip ] || link=UDP
-    [ "$(head -1 "$tmp/remote.out")" = "run ${run[0]} against $url ($link):" ] ||
-      fail "$what --connect $scheme: header '$(head -1 "$tmp/remote.out")'"
-    remote=$(transcript "$tmp/remote.out")
+    [[ $(head -1 "$tmp/$scheme.out") =~ ^"run ${run[0]} against $scheme://127.0.0.1:"[0-9]+" ($link):"$ ]] ||
+      fail "$what --connect $scheme: header '$(head -1 "$tmp/$scheme.out")'"
+    remote=$(transcript "$tmp/$scheme.out")
     [ "$remote" = "$local_transcript" ] ||
       fail "$what --connect $scheme: the transcript differs$(differs 'in process / served' "$local_transcript" "$remote")"
-    [ "$(cat "$tmp/remote.err")" = "$(cat "$tmp/local.err")" ] ||
-      fail "$what --connect $scheme: stderr '$(cat "$tmp/remote.err")', in process '$(cat "$tmp/local.err")'"
-    state=$(device_state "$tmp/run.server")
+    [ "$(cat "$tmp/$scheme.err")" = "$(cat "$tmp/local.err")" ] ||
+      fail "$what --connect $scheme: stderr '$(cat "$tmp/$scheme.err")', in process '$(cat "$tmp/local.err")'"
+    state=$(device_state "$tmp/$scheme.server")
     [ "$state" = "$local_state" ] ||
       fail "$what --connect $scheme: the served device ends otherwise$(differs 'in process / served' "$local_state" "$state")"
   done
@@ -182,11 +218,13 @@ out=$(timeout 60 "$ddhost" read tag --connect hartip://127.0.0.1:9 --device lock
 [ $? -eq 2 ] && grep -q 'takes none' <<<"$out" || fail "read --connect with --device options: $out"
 
 # 3. Peers that misbehave end a client with one line and status 1, within a few
-# seconds. The peer listens on TCP and UDP on the same port: 'close' closes each
-# connection at once (on UDP it never answers), 'silent' never answers, 'garbage'
-# answers the first bytes with bytes that are no HART-IP message.
+# seconds. A peer listens on TCP and UDP on the same port: 'close' closes each
+# connection at once, 'silent' never answers, 'garbage' answers the first bytes
+# with bytes that are no HART-IP message. peer MODE sets $peer_port.
+declare -A peer_of
 peer() {
-  timeout 60 python3 - "$1" >"$tmp/peer.port" <<'PY' &
+  : >"$tmp/peer.$1"
+  timeout 60 python3 - "$1" >"$tmp/peer.$1" <<'PY' &
 import socket, sys, threading, time
 
 mode = sys.argv[1]
@@ -227,57 +265,55 @@ while time.monotonic() < end:
             pass
     held.append(connection)
 PY
-  peer_pid=$!
-  children+=("$peer_pid")
+  peer_of[$1]=$!
+  children+=("$!")
   local i
   for i in $(seq 50); do
-    [ -s "$tmp/peer.port" ] && return 0
+    peer_port=$(cat "$tmp/peer.$1")
+    [ -n "$peer_port" ] && return 0
     sleep 0.1
   done
   fail "the $1 peer did not start"
   return 1
 }
 
-# expect_link_error LIMIT_MS PATTERN URL: a read through URL ends with status 1
-# and one line matching PATTERN within LIMIT_MS.
-expect_link_error() {
-  local limit=$1 pattern=$2 url=$3 start elapsed rc
-  start=$(date +%s%N)
-  timeout 60 "$ddhost" read tag --connect "$url" >"$tmp/link.out" 2>"$tmp/link.err"
-  rc=$?
-  elapsed=$((($(date +%s%N) - start) / 1000000))
-  [ "$rc" -eq 1 ] || fail "read --connect $url exited $rc, not 1"
-  [ "$elapsed" -le "$limit" ] || fail "read --connect $url took $elapsed ms, more than $limit"
-  [ "$(wc -l <"$tmp/link.err")" -eq 1 ] && grep -qE -- "$pattern" "$tmp/link.err" ||
-    fail "read --connect $url: stderr is not one line matching /$pattern/: $(cat "$tmp/link.err")"
-  [ ! -s "$tmp/link.out" ] || fail "read --connect $url printed values: $(head -1 "$tmp/link.out")"
-}
-
 # A port nothing listens on: one just freed.
 free=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-expect_link_error 2000 "^ddhost: .*hartip://127\.0\.0\.1:$free: the peer refused the connection$" \
-  "hartip://127.0.0.1:$free"
-# On loopback the refusal comes back at once over UDP too (as an ICMP port
-# unreachable), so the client need not wait out its retries.
-expect_link_error 2000 "^ddhost: .*hartip\+udp://127\.0\.0\.1:$free: the peer refused the datagram" \
-  "hartip+udp://127.0.0.1:$free"
-# MODE | TCP: LIMIT PATTERN | UDP: LIMIT PATTERN (a UDP peer cannot close: none)
-peers=(
-  'close|2000|the peer closed the connection$||'
-  'silent|6000|no answer|6000|no answer'
-  'garbage|2000|the peer sent garbage|2000|the peer sent garbage'
+# URL | LIMIT MS | STDERR PATTERN (after "URL: ")
+links=(
+  "hartip://127.0.0.1:$free|2000|the peer refused the connection$"
+  # On loopback the refusal comes back at once over UDP too (an ICMP port
+  # unreachable), so the client need not wait out its retries.
+  "hartip+udp://127.0.0.1:$free|2000|the peer refused the datagram"
 )
-for entry in "${peers[@]}"; do
-  IFS='|' read -r mode tcp_limit tcp_pattern udp_limit udp_pattern <<<"$entry"
-  : >"$tmp/peer.port"
+for mode in close silent garbage; do
   peer "$mode" || continue
-  p=$(cat "$tmp/peer.port")
-  expect_link_error "$tcp_limit" "^ddhost: .*hartip://127\.0\.0\.1:$p: $tcp_pattern" "hartip://127.0.0.1:$p"
-  [ -z "$udp_limit" ] ||
-    expect_link_error "$udp_limit" "^ddhost: .*hartip\+udp://127\.0\.0\.1:$p: $udp_pattern" "hartip+udp://127.0.0.1:$p"
-  kill -TERM "$peer_pid" 2>/dev/null
-  wait "$peer_pid" 2>/dev/null
-  forget "$peer_pid"
+  case $mode in
+  close) links+=("hartip://127.0.0.1:$peer_port|2000|the peer closed the connection$") ;;
+  silent) links+=("hartip://127.0.0.1:$peer_port|6000|no answer" "hartip+udp://127.0.0.1:$peer_port|6000|no answer") ;;
+  garbage) links+=("hartip://127.0.0.1:$peer_port|2000|the peer sent garbage"
+    "hartip+udp://127.0.0.1:$peer_port|2000|the peer sent garbage") ;;
+  esac
+done
+for n in "${!links[@]}"; do
+  IFS='|' read -r url limit pattern <<<"${links[$n]}"
+  background "link$n" timeout 60 "$ddhost" read tag --connect "$url" >"$tmp/link$n.out" 2>"$tmp/link$n.err"
+done
+wait_clients
+for n in "${!links[@]}"; do
+  IFS='|' read -r url limit pattern <<<"${links[$n]}"
+  rc=$(cat "$tmp/link$n.rc")
+  [ "$rc" -eq 1 ] || fail "read --connect $url exited $rc, not 1"
+  [ "$(cat "$tmp/link$n.ms")" -le "$limit" ] || fail "read --connect $url took $(cat "$tmp/link$n.ms") ms, more than $limit"
+  err=$(cat "$tmp/link$n.err")
+  [ "$(wc -l <"$tmp/link$n.err")" -eq 1 ] && [[ $err == "ddhost: "*"$url: "* && ${err#*"$url: "} =~ ^$pattern ]] ||
+    fail "read --connect $url: stderr is not one line ending '$url: /$pattern/': $err"
+  [ ! -s "$tmp/link$n.out" ] || fail "read --connect $url printed values: $(head -1 "$tmp/link$n.out")"
+done
+for mode in "${!peer_of[@]}"; do
+  kill -TERM "${peer_of[$mode]}" 2>/dev/null
+  wait "${peer_of[$mode]}" 2>/dev/null
+  forget "${peer_of[$mode]}"
 done
 for url in foo://x hartip:// hartip://127.0.0.1:99999 hartip+udp://127.0.0.1:x; do
   out=$(timeout 60 "$ddhost" read tag --connect "$url" 2>&1)
@@ -382,6 +418,13 @@ for n, session in enumerate(sessions[:3]):
                 (t.group(6), int(t.group(7), 16)):
             failures.append(f"{where}: tshark decodes response code {m['hart_ip.pt.response_code']}, device "
                             f"status {m['hart_ip.pt.device_status']}; traced {t.group(6)}, {t.group(7)}")
+
+# read's count is what went over the wire.
+for n, session in enumerate(sessions[:2]):
+    counted = re.search(r"^\d+ variables in (\d+) exchanges", outputs[n], re.M) if n < len(outputs) else None
+    if not counted or int(counted.group(1)) != len(session["exchanges"]):
+        failures.append(f"session {n + 1}: read counts {counted and counted.group(1)} exchanges, "
+                        f"{len(session['exchanges'])} captured")
 
 # The universal replies as tshark decodes them and the values read printed.
 replies = {}
