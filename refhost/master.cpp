@@ -1,21 +1,25 @@
 #include "refhost/master.hpp"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "hart/link.hpp"
 #include "host/commands.hpp"
+#include "refhost/simulated_device.hpp"
 #include "refhost/wire_codec.hpp"
 
 namespace refhost {
 namespace {
 
-std::string Hex(std::span<const std::uint8_t> bytes) {
+std::string Hex(std::span<const std::uint8_t> bytes, std::span<const SecretBytes> secrets) {
   std::string out;
   char text[4];
-  for (const auto byte : bytes) {
-    std::snprintf(text, sizeof text, "%02X", byte);
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const bool secret = std::any_of(secrets.begin(), secrets.end(),
+                                    [&](const SecretBytes& s) { return i >= s.offset && i < s.offset + s.size; });
+    std::snprintf(text, sizeof text, "%02X", bytes[i]);
     if (!out.empty()) out += ' ';
-    out += text;
+    out += secret ? "**" : text;
   }
   return out;
 }
@@ -51,8 +55,30 @@ bool CarriesData(const CommandDescription& command, std::uint8_t responseCode) {
   return row && row->type < static_cast<std::int32_t>(dd::ResponseCodeType::DataEntryError);
 }
 
-std::string TraceLine(std::string_view direction, std::span<const std::uint8_t> bytes) {
-  std::string line = std::string(direction) + " " + Hex(bytes);
+std::vector<SecretBytes> SecretsOf(const WireLayout& layout, std::span<const std::uint8_t> frame) {
+  std::vector<SecretBytes> out;
+  if (frame.empty()) return out;
+  const std::uint8_t delimiter = frame[0];
+  const bool reply = (delimiter & 0x07) != static_cast<std::uint8_t>(hart::FrameType::MasterToSlave);
+  // Delimiter, address, command, byte count, and on replies the two status bytes.
+  const std::size_t data = 1 + ((delimiter & 0x80) ? 5 : 1) + 2 + (reply ? 2 : 0);
+  for (const auto& field : layout.fields) {
+    if (field.variable == kAccessCodeParameter) out.push_back({data + field.offset, field.type.Bytes()});
+  }
+  // The checksum would give the hidden bytes back: their XOR with the shown ones.
+  if (!out.empty()) out.push_back({frame.size() - 1, 1});
+  return out;
+}
+
+void MaskSecrets(std::span<std::uint8_t> frame, std::span<const SecretBytes> secrets) {
+  for (const auto& secret : secrets) {
+    for (std::size_t i = secret.offset; i < secret.offset + secret.size && i < frame.size(); ++i) frame[i] = '*';
+  }
+}
+
+std::string TraceLine(std::string_view direction, std::span<const std::uint8_t> bytes,
+                      std::span<const SecretBytes> secrets) {
+  std::string line = std::string(direction) + " " + Hex(bytes, secrets);
   hart::Frame frame;
   const auto result = hart::Decode(bytes, frame, nullptr, 0);
   if (result.error != hart::Error::None) return line + "  (" + std::string(hart::Describe(result.error)) + ")";
@@ -97,7 +123,7 @@ MasterReply Transact(const std::shared_ptr<State>& state, const CommandDescripti
   } else {
     out.size = encoded.size;
   }
-  if (state->trace) state->trace(TraceLine("->", out.View()));
+  if (state->trace) state->trace(TraceLine("->", out.View(), SecretsOf(requestLayout, out.View())));
 
   MasterReply result;
   state->lastReply = {command.number, false, 0, false};
@@ -109,7 +135,7 @@ MasterReply Transact(const std::shared_ptr<State>& state, const CommandDescripti
     throw dd::Error(dd::hresult::kFail, std::string(caller), e.what());
   }
   if (!replied) return result;
-  if (state->trace) state->trace(TraceLine("<-", in.View()));
+  if (state->trace) state->trace(TraceLine("<-", in.View(), SecretsOf(replyLayout, in.View())));
   hart::Frame reply;
   const auto decoded = hart::Decode(in.View(), reply, &request.address, 0);
   if (decoded.error != hart::Error::None) {

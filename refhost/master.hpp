@@ -8,11 +8,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "hart/frame.hpp"
 #include "refhost/command_exchange.hpp"
 
 namespace refhost {
+
+struct WireLayout;
 
 struct MasterReply {
   bool answered = false;  // false: no reply came, or none that could be read
@@ -34,7 +37,19 @@ MasterReply Transact(const std::shared_ptr<State>& state, const CommandDescripti
                      const CommandDescription::Transaction& transaction, const DeviceFrame& frame,
                      std::string_view caller);
 
-// "02 80 00 00 82" and the decoded fields, as --trace shows a frame.
-std::string TraceLine(std::string_view direction, std::span<const std::uint8_t> bytes);
+// Bytes of a frame that carry the access code, which nothing may show or keep.
+struct SecretBytes {
+  std::size_t offset = 0;  // from the delimiter
+  std::size_t size = 0;
+};
+// Where the access code stands in a frame (delimiter to checksum) laid out so.
+std::vector<SecretBytes> SecretsOf(const WireLayout& layout, std::span<const std::uint8_t> frame);
+// Overwrites those bytes with '*'.
+void MaskSecrets(std::span<std::uint8_t> frame, std::span<const SecretBytes> secrets);
+
+// "02 80 00 00 82" and the decoded fields, as --trace shows a frame; secret
+// bytes show as "**".
+std::string TraceLine(std::string_view direction, std::span<const std::uint8_t> bytes,
+                      std::span<const SecretBytes> secrets = {});
 
 }  // namespace refhost

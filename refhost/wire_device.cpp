@@ -159,6 +159,58 @@ hart::Address WireDevice::LongAddress() const {
   return address;
 }
 
+std::uint8_t WireDevice::Choose(const hart::Frame& in, CommandDescription& command, std::int32_t& chosen) {
+  auto& session = *session_;
+  try {
+    command = DescribeCommand(session.Shared(), in.command, kCaller);
+  } catch (const dd::Error&) {
+    return kNotImplemented;
+  }
+  chosen = command.transactions.empty() ? 0 : command.transactions.front().number;
+  if (command.transactions.size() <= 1) return 0;
+  // A command of several transactions tells them apart by the index it carries.
+  // Index values mean different parameters in different configurations, as in
+  // the real device: of the transactions that admit the index, the one whose
+  // element is valid with the device's parameters is meant.
+  const auto& selectors = session.SelectorsOf(command);
+  if (in.dataSize < 1 || selectors.empty()) return kTooFewBytes;
+  const std::int64_t value = in.data[0];
+  std::vector<const DeviceDescriptions::Selector*> candidates;
+  for (const auto& selector : selectors) {
+    if (selector.admits.contains(value)) candidates.push_back(&selector);
+  }
+  if (candidates.empty()) return kInvalidSelection;
+  const auto* pick = candidates.front();
+  if (candidates.size() > 1) {
+    for (const auto& [name, parameter] : device_->Parameters()) session.host.SetValue(name, parameter);
+    for (const auto* candidate : candidates) {
+      const auto described = session.DescribeAt(command.number, candidate->index, value);
+      if (session.Valid(DeviceDescriptions::ElementOf(described, candidate->transaction))) {
+        pick = candidate;
+        break;
+      }
+    }
+  }
+  chosen = pick->transaction;
+  command = session.DescribeAt(command.number, pick->index, value);
+  return 0;
+}
+
+std::vector<SecretBytes> WireDevice::RequestSecrets(std::span<const std::uint8_t> request) {
+  hart::Frame in;
+  if (hart::Decode(request, in, nullptr, 0).error != hart::Error::None) return {};
+  if (in.type != hart::FrameType::MasterToSlave) return {};
+  CommandDescription command;
+  std::int32_t chosen = 0;
+  if (Choose(in, command, chosen) != 0) return {};
+  try {
+    const auto& transaction = command.Pick(chosen, kCaller);
+    return SecretsOf(LayoutOf(session_->Shared(), command, transaction, false, kCaller), request);
+  } catch (const dd::Error&) {
+    return {};
+  }
+}
+
 bool WireDevice::Answer(std::span<const std::uint8_t> request, hart::FrameBytes& reply) {
   hart::Frame in;
   if (hart::Decode(request, in, nullptr, 0).error != hart::Error::None) return false;
@@ -187,42 +239,8 @@ bool WireDevice::Answer(std::span<const std::uint8_t> request, hart::FrameBytes&
 
   auto& session = *session_;
   CommandDescription command;
-  try {
-    command = DescribeCommand(session.Shared(), in.command, kCaller);
-  } catch (const dd::Error&) {
-    return refuse(kNotImplemented);
-  }
-
-  // A command of several transactions tells them apart by the index it carries.
-  // Index values mean different parameters in different configurations, as in
-  // the real device: of the transactions that admit the index, the one whose
-  // element is valid with the device's parameters is meant.
-  std::int32_t chosen = command.transactions.empty() ? 0 : command.transactions.front().number;
-  std::string index;
-  if (command.transactions.size() > 1) {
-    const auto& selectors = session.SelectorsOf(command);
-    if (in.dataSize < 1 || selectors.empty()) return refuse(kTooFewBytes);
-    const std::int64_t value = in.data[0];
-    std::vector<const DeviceDescriptions::Selector*> candidates;
-    for (const auto& selector : selectors) {
-      if (selector.admits.contains(value)) candidates.push_back(&selector);
-    }
-    if (candidates.empty()) return refuse(kInvalidSelection);
-    const auto* pick = candidates.front();
-    if (candidates.size() > 1) {
-      for (const auto& [name, parameter] : device_->Parameters()) session.host.SetValue(name, parameter);
-      for (const auto* candidate : candidates) {
-        const auto described = session.DescribeAt(command.number, candidate->index, value);
-        if (session.Valid(DeviceDescriptions::ElementOf(described, candidate->transaction))) {
-          pick = candidate;
-          break;
-        }
-      }
-    }
-    chosen = pick->transaction;
-    index = pick->index;
-    command = session.DescribeAt(command.number, index, value);
-  }
+  std::int32_t chosen = 0;
+  if (const auto refusal = Choose(in, command, chosen)) return refuse(refusal);
 
   DeviceFrame frame;
   frame.command = command.number;

@@ -8,9 +8,12 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "hart/frame.hpp"
 #include "hart/link.hpp"
+#include "refhost/command_exchange.hpp"
+#include "refhost/master.hpp"
 #include "refhost/simulated_device.hpp"
 
 namespace refhost {
@@ -33,11 +36,18 @@ class WireDevice {
   // one it cannot read.
   bool Answer(std::span<const std::uint8_t> request, hart::FrameBytes& reply);
 
+  // Where a master frame carries the access code (nothing is carried out).
+  std::vector<SecretBytes> RequestSecrets(std::span<const std::uint8_t> request);
+
   SimulatedDevice& Device() { return *device_; }
   // The device's own addresses: its polling address and its long address.
   hart::Address LongAddress() const;
 
  private:
+  // The command and transaction a master frame means, or the code the device
+  // refuses it with.
+  std::uint8_t Choose(const hart::Frame& in, CommandDescription& command, std::int32_t& chosen);
+
   std::shared_ptr<SimulatedDevice> device_;
   std::shared_ptr<DeviceDescriptions> session_;
 };

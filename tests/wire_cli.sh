@@ -81,7 +81,10 @@ background() {
   shift
   (
     start=$(date +%s%N)
-    "$@"
+    "$@" &
+    client=$!
+    trap 'kill -TERM "$client" 2>/dev/null; exit 1' TERM
+    wait "$client"
     echo $? >"$tmp/$name.rc"
     echo $((($(date +%s%N) - start) / 1000000)) >"$tmp/$name.ms"
   ) &

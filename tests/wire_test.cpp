@@ -227,6 +227,22 @@ TEST(MasterExchange, TheIdentityReplyGivesTheLongAddress) {
   EXPECT_NE(frames[3].find("response code 0"), std::string::npos) << frames[3];
 }
 
+TEST(MasterExchange, TheTraceNeverShowsTheAccessCode) {
+  Wired w;
+  std::vector<std::string> frames;
+  w.host.HostState().trace = [&](const std::string& line) { frames.push_back(line); };
+  const auto builtins = w.host.Model()->GetBuiltins(nullptr, "a_method");
+  builtins->AssignInt("manu_alarm_enable_code", 77);  // 0x4D
+  builtins->AssignLong("variable_array_main_index", 137);
+  builtins->SendCommandTrans(145, 1);
+  ASSERT_EQ(frames.size(), 2u);
+  for (const auto& line : frames) {
+    // The code's two bytes and the checksum, which would give them back.
+    EXPECT_EQ(line.find("00 4D"), std::string::npos) << line;
+    EXPECT_NE(line.find("** ** **  ["), std::string::npos) << line;
+  }
+}
+
 TEST(WireDevice, RefusesWhatItCannotCarryOut) {
   auto device = std::make_shared<refhost::SimulatedDevice>();
   refhost::WireDevice wire(device);

@@ -139,7 +139,10 @@ void ServeSerialLine(refhost::WireDevice& wire, const std::string& path, bool tr
       if (result.error != hart::Error::None || frame.type != hart::FrameType::MasterToSlave) continue;
       hart::FrameBytes request, reply;
       request.size = hart::Encode(frame, request.bytes, 0).size;
-      if (trace) std::cout << refhost::TraceLine("->", request.View()) << "\n" << std::flush;
+      if (trace) {
+        std::cout << refhost::TraceLine("->", request.View(), wire.RequestSecrets(request.View())) << "\n"
+                  << std::flush;
+      }
       if (!wire.Answer(request.View(), reply)) {
         if (trace) std::cout << "<- (no answer)\n" << std::flush;
         continue;
@@ -254,7 +257,7 @@ int ServeDevice(Session& session, const std::string& listen, const std::string& 
   }
   const bool trace = request.trace;
   const auto handler = [&wire, trace](std::span<const std::uint8_t> in, hart::FrameBytes& out) {
-    if (trace) std::cout << refhost::TraceLine("->", in) << "\n" << std::flush;
+    if (trace) std::cout << refhost::TraceLine("->", in, wire.RequestSecrets(in)) << "\n" << std::flush;
     const bool answered = wire.Answer(in, out);
     if (trace) std::cout << (answered ? refhost::TraceLine("<-", out.View()) : "<- (no answer)") << "\n" << std::flush;
     return answered;
@@ -262,8 +265,19 @@ int ServeDevice(Session& session, const std::string& listen, const std::string& 
   std::unique_ptr<Capture> pcap;
   std::uint16_t boundPort = options.port;
   if (!capture.empty()) {
-    options.observer = [&pcap](hart::Direction direction, std::string_view peer, std::span<const std::uint8_t> bytes) {
-      if (pcap) pcap->Message(peer, direction == hart::Direction::Received, bytes);
+    // The capture keeps the wire but never the access code: its bytes in a
+    // master's token-passing PDU are written as '*'.
+    options.observer = [&pcap, &wire](hart::Direction direction, std::string_view peer,
+                                      std::span<const std::uint8_t> bytes) {
+      if (!pcap) return;
+      std::vector<std::uint8_t> kept(bytes.begin(), bytes.end());
+      constexpr std::size_t kHeader = hart::ip::kHeaderSize;
+      constexpr auto kPdu = static_cast<std::uint8_t>(hart::ip::MessageId::TokenPassingPdu);
+      if (direction == hart::Direction::Received && kept.size() > kHeader && kept[2] == kPdu) {
+        const auto frame = std::span(kept).subspan(kHeader);
+        refhost::MaskSecrets(frame, wire.RequestSecrets(frame));
+      }
+      pcap->Message(peer, direction == hart::Direction::Received, kept);
     };
   }
   std::unique_ptr<hart::HartIpServer> server;
