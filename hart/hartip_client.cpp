@@ -85,6 +85,10 @@ struct HartIpClient::Impl {
       if (udp.is_open()) udp.close(ec);
       udp.open(udpServer.protocol(), ec);
       if (ec) Fail("cannot open a UDP socket: " + ec.message());
+      // A connected socket hears the port-unreachable answer of a host where
+      // nothing listens, so that is told at once instead of after the time-outs.
+      udp.connect(udpServer, ec);
+      if (ec) Fail("cannot reach the server: " + ec.message());
       return;
     }
     asio::ip::tcp::resolver resolver(io);

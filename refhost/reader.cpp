@@ -212,7 +212,16 @@ ReadOutcome ReadFromDevice(RefHost& host, dd::DDDataModel& model, const ReadPlan
 
   for (const auto& name : plan.unreadable) outcome.notRead[name] = "no read command carries it";
   std::set<std::string> done;
+  // A device that stopped answering is not asked on through the whole plan.
+  constexpr int kSilentExchanges = 2;
+  int silent = 0;
   const auto read = [&](const ReadUnit& unit) {
+    if (silent >= kSilentExchanges) {
+      for (const auto& v : unit.variables) {
+        if (!done.contains(v)) outcome.notRead.try_emplace(v, "the device stopped answering");
+      }
+      return;
+    }
     ++outcome.planned;
     if (unit.forced) ++outcome.forced;
     if (!unit.index.empty()) host.SetValue(unit.index, dd::Variant::Long(unit.indexValue));
@@ -224,6 +233,7 @@ ReadOutcome ReadFromDevice(RefHost& host, dd::DDDataModel& model, const ReadPlan
       ++outcome.exchanges;
       reply = Transact(state, command, transaction, frame, kCaller);
     }
+    silent = reply.answered ? 0 : silent + 1;
     std::string why;
     if (!reply.answered) {
       why = reply.problem.empty() ? "no answer" : "unreadable reply (" + reply.problem + ")";

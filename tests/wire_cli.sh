@@ -29,7 +29,7 @@ trap 'exit 1' INT TERM
 server_env=()
 declare -A server_of
 start_server() {
-  local name=$1 i pid
+  local name=$1 pid
   shift
   port=
   # Emptied here: the background job truncates it only once it runs, and a
@@ -42,7 +42,7 @@ start_server() {
   pid=$!
   server_of[$name]=$pid
   children+=("$pid")
-  for i in $(seq 50); do
+  for _ in $(seq 50); do
     port=$(sed -n '1s/^serving the simulated device on hartip:\/\/127\.0\.0\.1:\([0-9]*\) (TCP and UDP); Ctrl-C ends$/\1/p' \
       "$tmp/$name.server")
     [ -n "$port" ] && return 0
@@ -56,9 +56,9 @@ start_server() {
 
 # stop_server NAME: SIGTERM, at most 5 s to end; its exit status must be 0.
 stop_server() {
-  local name=$1 pid=${server_of[$1]} i rc
+  local name=$1 pid=${server_of[$1]} rc
   kill -TERM "$pid" 2>/dev/null
-  for i in $(seq 50); do
+  for _ in $(seq 50); do
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.1
   done
@@ -270,8 +270,7 @@ while time.monotonic() < end:
 PY
   peer_of[$1]=$!
   children+=("$!")
-  local i
-  for i in $(seq 50); do
+  for _ in $(seq 50); do
     peer_port=$(cat "$tmp/peer.$1")
     [ -n "$peer_port" ] && return 0
     sleep 0.1
@@ -394,7 +393,8 @@ if len(messages) % 2 or current is not None:
 if [s["proto"] for s in sessions] != ["17", "6", "6"]:
     failures.append(f"sessions over {[s['proto'] for s in sessions]}, not UDP, TCP, TCP (17, 6, 6)")
 
-frame = re.compile(r"^  (->|<-) ([0-9A-F ]+)  \[(request|reply), [^,]+, command (\d+), (\d+) data bytes"
+# The access code's bytes, and the checksum that would give them back, trace as **.
+frame = re.compile(r"^  (->|<-) ([0-9A-F* ]+)  \[(request|reply), [^,]+, command (\d+), (\d+) data bytes"
                    r"(?:, response code (\d+), device status (0x[0-9a-fA-F]{2}))?\]$")
 outputs = []
 for n, session in enumerate(sessions[:3]):
@@ -409,7 +409,9 @@ for n, session in enumerate(sessions[:3]):
     for k, (t, m) in enumerate(zip(traced, captured)):
         where = f"session {n + 1} frame {k + 1} (command {t.group(4)})"
         reply = t.group(1) == "<-"
-        if m["payload"][16:] != t.group(2).replace(" ", ""):
+        wire = m["payload"][16:]
+        shown = t.group(2).split(" ")
+        if len(wire) != 2 * len(shown) or any(b != "**" and b != wire[2 * i:2 * i + 2] for i, b in enumerate(shown)):
             failures.append(f"{where}: captured {m['payload'][16:]}, traced {t.group(2)}")
         if m["hart_ip.message_type"] != ("1" if reply else "0") or (t.group(3) == "reply") != reply:
             failures.append(f"{where}: message type {m['hart_ip.message_type']}, traced {t.group(3)}")
@@ -486,6 +488,45 @@ PY
   }
 else
   echo "tshark missing: the capture checks are skipped"
+fi
+
+# 5. A serial line: the device on one end of a pty pair, the master on the
+# other (a pty has no RTS to key). The same values as in process.
+if command -v socat >/dev/null; then
+  timeout 60 socat -d -d pty,raw,echo=0 pty,raw,echo=0 2>"$tmp/socat.log" &
+  socat_pid=$!
+  children+=("$socat_pid")
+  ptys=()
+  for _ in $(seq 50); do
+    mapfile -t ptys < <(sed -n 's/.*PTY is \(\/dev\/[^ ]*\).*/\1/p' "$tmp/socat.log")
+    [ "${#ptys[@]}" -ge 2 ] && break
+    sleep 0.1
+  done
+  if [ "${#ptys[@]}" -ge 2 ]; then
+    timeout --foreground -s TERM 60 "$ddhost" device --serial "${ptys[0]}" >"$tmp/serial.server" 2>&1 &
+    serial_pid=$!
+    children+=("$serial_pid")
+    for _ in $(seq 50); do grep -q '^serving' "$tmp/serial.server" && break; sleep 0.1; done
+    names=(tag device_id manu_meas_value_main manu_temperature_offset)
+    here=$("$ddhost" read "${names[@]}" --json)
+    there=$(timeout 30 "$ddhost" read "${names[@]}" --json --connect "serial://${ptys[1]}?carrier=none") ||
+      fail "read over a serial line exited $?"
+    [ "$here" = "$there" ] || fail "read over a serial line differs: $there"
+    timeout 30 "$ddhost" write manu_temperature_offset=1.5 --connect "serial://${ptys[1]}?carrier=none" >/dev/null ||
+      fail "write over a serial line exited $?"
+    kill -TERM "$serial_pid"
+    wait "$serial_pid"
+    forget "$serial_pid"
+    grep -q '^    manu_temperature_offset: 0 -> 1.5$' "$tmp/serial.server" ||
+      fail "the device on the serial line did not take the write: $(cat "$tmp/serial.server")"
+  else
+    fail "socat gave no pty pair: $(cat "$tmp/socat.log")"
+  fi
+  kill -TERM "$socat_pid" 2>/dev/null
+  wait "$socat_pid" 2>/dev/null
+  forget "$socat_pid"
+else
+  echo "socat missing: the serial line is not tried"
 fi
 
 echo "$failures failures"

@@ -874,11 +874,11 @@ TEST_P(HartIpClientTest, NoServerIsAClearErrorAtOnce) {
   options.retries = 1;
   const auto error = LinkErrorOf([&] { HartIpClient client(options); });
   EXPECT_EQ(error.rfind(Prefix(port), 0), 0u) << error;
-  if (GetParam() == IpTransport::Tcp) {
-    EXPECT_NE(error.find("the peer refused the connection"), std::string::npos) << error;
-  } else {
-    EXPECT_NE(error.find("no answer to the session initiate (2 attempts of 50 ms)"), std::string::npos) << error;
-  }
+  // Over UDP the host's port-unreachable answer tells it as soon as it comes.
+  EXPECT_NE(error.find(GetParam() == IpTransport::Tcp ? "the peer refused the connection"
+                                                      : "the peer refused the datagram (nothing listens there)"),
+            std::string::npos)
+      << error;
 }
 
 INSTANTIATE_TEST_SUITE_P(Transports, HartIpClientTest, ::testing::Values(IpTransport::Tcp, IpTransport::Udp),

@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <iostream>
 
+#include "hart/link.hpp"
 #include "tools/ddhost/commands.hpp"
 #include "tools/ddhost/wire.hpp"
 
@@ -138,6 +139,9 @@ int main(int argc, char** argv) {
     return 2;
   } catch (const dd::Error& e) {
     std::cerr << "ddhost: " << dd::FormatCode(e.Code()) << " " << e.Source() << ": " << e.Message() << "\n";
+    return 1;
+  } catch (const hart::LinkError& e) {
+    std::cerr << "ddhost: " << e.what() << "\n";
     return 1;
   }
 }

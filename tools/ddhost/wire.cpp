@@ -188,8 +188,6 @@ std::shared_ptr<refhost::SimulatedDevice> AttachDevice(Session& session, const D
       link = hart::OpenLink(request.connect);
     } catch (const std::invalid_argument& e) {
       throw UsageError{std::string("--connect: ") + e.what()};
-    } catch (const hart::LinkError& e) {
-      throw dd::Error(dd::hresult::kFail, "ddhost", e.what());
     }
     session.host.AttachLink(std::move(link));
     return nullptr;
@@ -280,12 +278,8 @@ int ServeDevice(Session& session, const std::string& listen, const std::string& 
       pcap->Message(peer, direction == hart::Direction::Received, kept);
     };
   }
-  std::unique_ptr<hart::HartIpServer> server;
-  try {
-    server = std::make_unique<hart::HartIpServer>(handler, options);
-  } catch (const hart::LinkError& e) {
-    throw dd::Error(dd::hresult::kFail, "ddhost device", e.what());
-  }
+  // A port that cannot be bound is a LinkError, said as it is.
+  auto server = std::make_unique<hart::HartIpServer>(handler, options);
   if (!capture.empty()) {
     boundPort = server->TcpPort();
     pcap = std::make_unique<Capture>(capture, options.address, boundPort);
@@ -298,11 +292,11 @@ int ServeDevice(Session& session, const std::string& listen, const std::string& 
             << " (TCP and UDP); Ctrl-C ends\n"
             << std::flush;
   server->Run();
-  gServer = nullptr;
-  std::signal(SIGINT, SIG_DFL);
-  std::signal(SIGTERM, SIG_DFL);
+  // A second signal while the state is printed changes nothing.
   std::cout << "stopped\n";
   PrintDevice(*device);
+  std::cout << std::flush;
+  gServer = nullptr;
   return 0;
 }
 
