@@ -1,11 +1,13 @@
 #include "tools/ddhost/wire.hpp"
 
+#include <algorithm>
 #include <array>
 #include <asio.hpp>
 #include <charconv>
 #include <csignal>
 #include <functional>
 #include <iostream>
+#include <map>
 #include <set>
 
 #include "hart/hartip_server.hpp"
@@ -168,6 +170,28 @@ void ServeSerialLine(refhost::WireDevice& wire, const std::string& path, bool tr
   io.run();
 }
 
+// The variable that holds each variable's unit, as the unit relations name them.
+std::map<std::string, std::string> UnitVariables(Session& session) {
+  std::map<std::string, std::string> out;
+  for (const auto& item : session.host.RegisteredItems()) {
+    if (item->RefNode()->Kind() != dd::Code(dd::ItemKind::UnitRelation)) continue;
+    const auto name = item->RefNode()->Name();
+    Compute(session, item, name);
+    const auto relation = refhost::RenderObject(*item);
+    const auto holder = relation.find("UnitVariable");
+    const auto dependents = relation.find("Dependents");
+    if (holder == relation.end() || !holder->is_object() || dependents == relation.end() || !dependents->is_array()) {
+      continue;
+    }
+    for (const auto& dependent : *dependents) {
+      if (dependent.is_object() && dependent.contains("Name")) {
+        out.try_emplace(dependent.at("Name").get<std::string>(), holder->at("Name").get<std::string>());
+      }
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 ParsedDeviceOptions ParseDeviceOptions(Session& session, const std::vector<std::string>& options) {
@@ -308,7 +332,16 @@ int ReadVariables(Session& session, const std::vector<std::string>& names, bool 
   }
   session.Connect();
   const auto device = AttachDevice(session, request);
-  const auto plan = refhost::PlanReads(session.host, names);
+  // A value whose unit another variable holds is read with that variable.
+  const auto units = UnitVariables(session);
+  auto wanted = names;
+  for (const auto& name : names) {
+    const auto unit = units.find(name);
+    if (unit != units.end() && std::find(wanted.begin(), wanted.end(), unit->second) == wanted.end()) {
+      wanted.push_back(unit->second);
+    }
+  }
+  const auto plan = refhost::PlanReads(session.host, wanted);
   const auto outcome = refhost::ReadFromDevice(session.host, session.model, plan);
   std::vector<std::string> shown = names;
   if (shown.empty()) shown = refhost::ReadableVariables(session.host);
@@ -322,7 +355,15 @@ int ReadVariables(Session& session, const std::vector<std::string>& names, bool 
     const auto value = session.host.Value(name);
     const auto notRead = outcome.notRead.find(name);
     const auto label = refhost::LabelOf(object, name, language);
-    const auto unit = refhost::UnitOf(object, language);
+    auto unit = refhost::UnitOf(object, language);
+    if (const auto holder = units.find(name); unit.empty() && holder != units.end()) {
+      const auto unitItem = VariableNamed(session, holder->second, "read");
+      Compute(session, unitItem, holder->second);
+      const auto unitValue = session.host.Value(holder->second);
+      if (!unitValue.IsEmpty()) {
+        unit = refhost::ShowValue(holder->second, refhost::RenderObject(*unitItem), unitValue, language);
+      }
+    }
     const auto text = refhost::ShowValue(name, object, value, language);
     if (notRead != outcome.notRead.end()) failed = failed || notRead->second != refhost::kOtherMeaning;
     if (json) {
