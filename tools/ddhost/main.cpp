@@ -5,6 +5,7 @@
 
 #include "hart/link.hpp"
 #include "tools/ddhost/commands.hpp"
+#include "tools/ddhost/configuration.hpp"
 #include "tools/ddhost/wire.hpp"
 
 int main(int argc, char** argv) {
@@ -88,6 +89,32 @@ int main(int argc, char** argv) {
       ->allow_extra_args(false);
   write->add_flag("--trace", writeDevice.trace, "print every frame in hex with its decoded fields");
 
+  const auto deviceOptions = [](CLI::App* command, ddhost::DeviceRequest& where) {
+    command->add_option("--connect", where.connect, "the device's URL (default: the simulated device in process)");
+    command->add_option("--device", where.deviceOptions, "a device option: " + std::string(ddhost::kDeviceOptions))
+        ->allow_extra_args(false);
+    command->add_flag("--trace", where.trace, "print every frame in hex with its decoded fields");
+  };
+  auto* upload = app.add_subcommand("upload", "read the upload list from the device into a configuration file");
+  std::string uploadOut;
+  ddhost::DeviceRequest uploadDevice;
+  upload->add_option("--out", uploadOut, "the configuration file to write (JSON)")->required();
+  deviceOptions(upload, uploadDevice);
+
+  auto* diff = app.add_subcommand("diff", "what differs between a configuration file and the device, or two files");
+  std::vector<std::string> diffFiles;
+  ddhost::DeviceRequest diffDevice;
+  diff->add_option("FILE", diffFiles, "FILE.json, or FILE.json OTHER.json")->required();
+  deviceOptions(diff, diffDevice);
+
+  auto* download = app.add_subcommand("download", "write a configuration file's values that differ to the device");
+  std::string downloadFile;
+  bool dryRun = false;
+  ddhost::DeviceRequest downloadDevice;
+  download->add_option("FILE", downloadFile, "the configuration file (JSON)")->required();
+  download->add_flag("--dry-run", dryRun, "print what would be written and write nothing");
+  deviceOptions(download, downloadDevice);
+
   // CLI11 would call an unknown command an unexpected argument.
   const std::string first = argc > 1 ? argv[1] : "";
   if (!first.empty() && first[0] != '-') {
@@ -118,7 +145,7 @@ int main(int argc, char** argv) {
   try {
     componentSettings = dd::SettingsFromEnvironment();
   } catch (const dd::Error& e) {
-    if (*run || *device || *write) {
+    if (*run || *device || *write || *download) {
       std::cerr << "ddhost: " << e.Source() << ": " << e.Message() << "\n";
       return 2;
     }
@@ -133,6 +160,9 @@ int main(int argc, char** argv) {
     if (*device) return ddhost::ServeDevice(session, listen, serial, capture, serveDevice);
     if (*read) return ddhost::ReadVariables(session, readNames, readJson, readLanguage, readDevice);
     if (*write) return ddhost::WriteVariables(session, assignments, writeLanguage, writeDevice);
+    if (*upload) return ddhost::UploadConfiguration(session, uploadOut, uploadDevice);
+    if (*diff) return ddhost::DiffConfiguration(session, diffFiles, diffDevice);
+    if (*download) return ddhost::DownloadConfiguration(session, downloadFile, dryRun, downloadDevice);
     return ddhost::Overview(session);
   } catch (const ddhost::UsageError& e) {
     std::cerr << "ddhost: " << e.message << "\n";

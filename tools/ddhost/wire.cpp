@@ -14,6 +14,7 @@
 #include "hart/open_link.hpp"
 #include "host/item_kind.hpp"
 #include "refhost/command_exchange.hpp"
+#include "refhost/configuration.hpp"
 #include "refhost/master.hpp"
 #include "refhost/presentation.hpp"
 #include "refhost/reader.hpp"
@@ -170,28 +171,6 @@ void ServeSerialLine(refhost::WireDevice& wire, const std::string& path, bool tr
   io.run();
 }
 
-// The variable that holds each variable's unit, as the unit relations name them.
-std::map<std::string, std::string> UnitVariables(Session& session) {
-  std::map<std::string, std::string> out;
-  for (const auto& item : session.host.RegisteredItems()) {
-    if (item->RefNode()->Kind() != dd::Code(dd::ItemKind::UnitRelation)) continue;
-    const auto name = item->RefNode()->Name();
-    Compute(session, item, name);
-    const auto relation = refhost::RenderObject(*item);
-    const auto holder = relation.find("UnitVariable");
-    const auto dependents = relation.find("Dependents");
-    if (holder == relation.end() || !holder->is_object() || dependents == relation.end() || !dependents->is_array()) {
-      continue;
-    }
-    for (const auto& dependent : *dependents) {
-      if (dependent.is_object() && dependent.contains("Name")) {
-        out.try_emplace(dependent.at("Name").get<std::string>(), holder->at("Name").get<std::string>());
-      }
-    }
-  }
-  return out;
-}
-
 }  // namespace
 
 ParsedDeviceOptions ParseDeviceOptions(Session& session, const std::vector<std::string>& options) {
@@ -333,7 +312,7 @@ int ReadVariables(Session& session, const std::vector<std::string>& names, bool 
   session.Connect();
   const auto device = AttachDevice(session, request);
   // A value whose unit another variable holds is read with that variable.
-  const auto units = UnitVariables(session);
+  const auto units = refhost::UnitHolders(session.host, session.model);
   auto wanted = names;
   for (const auto& name : names) {
     const auto unit = units.find(name);
@@ -411,12 +390,7 @@ int WriteVariables(Session& session, const std::vector<std::string>& assignments
   ReadOnConnect(session, request);
 
   // Every value is checked before anything is written.
-  struct Write {
-    std::string name;
-    dd::Variant value;
-    std::vector<std::string> methods;
-  };
-  std::vector<Write> writes;
+  std::vector<PendingWrite> writes;
   for (const auto& assignment : assignments) {
     const auto eq = assignment.find('=');
     if (eq == std::string::npos || eq == 0) throw UsageError{"write takes VAR=VALUE, not '" + assignment + "'"};
@@ -432,7 +406,7 @@ int WriteVariables(Session& session, const std::vector<std::string>& assignments
     }
     auto parsed = refhost::ParseValue(object, std::string_view(assignment).substr(eq + 1), language);
     if (!parsed.value) throw UsageError{"write " + shown + ": " + parsed.refusal};
-    Write write{name, *parsed.value, {}};
+    PendingWrite write{name, *parsed.value, {}};
     if (const auto actions = object.find("PostEditActions"); actions != object.end() && actions->is_array()) {
       for (const auto& action : *actions) write.methods.push_back(action.at("Name").template get<std::string>());
     }
@@ -442,6 +416,12 @@ int WriteVariables(Session& session, const std::vector<std::string>& assignments
     writes.push_back(std::move(write));
   }
 
+  const bool failed = !CarryOutWrites(session, writes, language);
+  if (device) PrintDevice(*device);
+  return failed ? 1 : 0;
+}
+
+bool CarryOutWrites(Session& session, const std::vector<PendingWrite>& writes, const std::string& language) {
   auto& state = session.host.HostState();
   state.language = language;
   state.echo = [](const std::string& line) { std::cout << "  " << line << "\n" << std::flush; };
@@ -480,8 +460,7 @@ int WriteVariables(Session& session, const std::vector<std::string>& assignments
       }
     }
   }
-  if (device) PrintDevice(*device);
-  return failed ? 1 : 0;
+  return !failed;
 }
 
 }  // namespace ddhost

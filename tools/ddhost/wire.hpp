@@ -48,4 +48,15 @@ int ReadVariables(Session& session, const std::vector<std::string>& names, bool 
 int WriteVariables(Session& session, const std::vector<std::string>& assignments, const std::string& language,
                    const DeviceRequest& request);
 
+// A checked value and the post-edit methods that write it.
+struct PendingWrite {
+  std::string name;
+  dd::Variant value;
+  std::vector<std::string> methods;
+};
+// Writes each value in turn as a host does: into the value store, then through
+// its post-edit methods; the device's last reply says whether it took the value.
+// False when it did not take one (each is reported as it happens).
+bool CarryOutWrites(Session& session, const std::vector<PendingWrite>& writes, const std::string& language);
+
 }  // namespace ddhost
