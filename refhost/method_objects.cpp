@@ -226,6 +226,11 @@ std::optional<std::string> BuiltinsNode::NextAnswer(const std::string& prompt, b
 // before its abort methods have run.
 std::optional<Variant> BuiltinsNode::NumberAnswer(const std::string& prompt, const Entry& entry,
                                                   std::string_view caller) {
+  using Kind = State::Question::Kind;
+  HostState().question = {entry.options > 0 ? Kind::Choice
+                          : entry.integer   ? Kind::WholeNumber
+                                            : Kind::Number,
+                          entry.choices, entry.variable, entry.secret, entry.cancellable};
   for (;;) {
     const bool typed = HostState().answers.empty();
     const auto answer = NextAnswer(prompt, entry.secret);
@@ -320,7 +325,10 @@ std::int32_t BuiltinsNode::Acknowledge(std::string_view promptView, dd::Variable
   // answers an acknowledgement only to abort there.
   const auto& state = HostState();
   const bool asks = state.answers.empty() ? static_cast<bool>(state.ask) : state.answers.front() == kAbort;
-  if (asks || InterruptPending()) NextAnswer(shown + " (Enter to go on)", false);
+  if (asks || InterruptPending()) {
+    HostState().question = {};
+    NextAnswer(shown + " (Enter to go on)", false);
+  }
   return 0;
 }
 
@@ -372,6 +380,7 @@ void BuiltinsNode::Delay(std::int32_t seconds, std::string_view promptView, dd::
                     "a delay of " + std::to_string(seconds) + " s: the seconds must not be negative");
   }
   Say("[" + std::to_string(seconds) + " s] " + Shown(prompt, ids));
+  if (HostState().delay) HostState().delay(seconds, Shown(prompt, ids));
   if (HostState().sleepDelays) Sleep(seconds);
   // The abort methods go on after an interrupt: only their prompts take it.
   if (!HostState().abortMethodsRunning && TakeInterrupt()) Say("(interrupted: abort)");
@@ -407,8 +416,8 @@ std::int32_t BuiltinsNode::GetDevVarValue(std::string_view promptView, dd::Varia
   }
   const auto shown = Shown(prompt, ids);
   Say(shown + " (" + variableName + ")");
-  const auto value =
-      NumberAnswer(shown, {.secret = variableName == kAccessCodeParameter}, "IDDBuiltins.GetDevVarValue");
+  const auto value = NumberAnswer(shown, {.secret = variableName == kAccessCodeParameter, .variable = variableName},
+                                  "IDDBuiltins.GetDevVarValue");
   if (!value) return 1;
   HostState().values[variableName] = *value;
   return 0;
@@ -450,8 +459,16 @@ std::int32_t BuiltinsNode::SelectFromList(std::string_view promptView, dd::Varia
   const auto choices = PickLanguage(options, HostState().language);
   Say(shown + " [" + choices + "]");
   const auto count = static_cast<std::int32_t>(std::count(choices.begin(), choices.end(), ';')) + 1;
+  std::vector<std::string> each;
+  for (std::size_t from = 0;;) {
+    const auto semicolon = choices.find(';', from);
+    each.push_back(choices.substr(from, semicolon == std::string::npos ? std::string::npos : semicolon - from));
+    if (semicolon == std::string::npos) break;
+    from = semicolon + 1;
+  }
   const auto choice =
-      NumberAnswer(shown, {.integer = true, .cancellable = false, .options = count}, "IDDBuiltins.SelectFromList");
+      NumberAnswer(shown, {.integer = true, .cancellable = false, .options = count, .choices = std::move(each)},
+                   "IDDBuiltins.SelectFromList");
   return choice ? choice->AsLong() : 0;
 }
 

@@ -4,8 +4,10 @@
 
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "host/methods.hpp"
 #include "refhost/model_objects.hpp"
@@ -131,6 +133,8 @@ class BuiltinsNode : public Node, public dd::IDDBuiltins, public dd::IDDBuiltins
     bool integer = false;
     bool cancellable = true;
     std::int32_t options = 0;  // 0: not a list
+    std::vector<std::string> choices = {};
+    std::string variable = {};
   };
   void StoreHandling(std::string_view member, std::optional<std::int32_t> mask, std::int32_t handling);
   std::optional<dd::Variant> NumberAnswer(const std::string& prompt, const Entry& entry, std::string_view caller);

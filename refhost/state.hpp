@@ -38,6 +38,19 @@ struct State {
   // Where answers come from once the script is used up (ddhost on a terminal):
   // one line per prompt, nothing at the end of input; secret entries are not echoed.
   std::function<std::optional<std::string>(const std::string& prompt, bool secret)> ask;
+  // What the prompt that ask is called for takes, for a host that draws its own
+  // controls: written by the builtin just before it calls ask.
+  struct Question {
+    enum class Kind { Acknowledge, Choice, Number, WholeNumber };
+    Kind kind = Kind::Acknowledge;
+    std::vector<std::string> options;  // a choice's options, in the run's language
+    std::string variable;              // the variable a value entry sets, "" for a local
+    bool secret = false;
+    bool cancellable = false;  // a value entry may be cancelled ("cancel")
+  } question;
+  // Called as a delay starts, with its length and text; a host that waits
+  // itself (sleepDelays off) waits here.
+  std::function<void(std::int32_t seconds, const std::string& text)> delay;
   // Called with every transcript line as it is written (ddhost prints them live).
   std::function<void(const std::string& line)> echo;
   bool sleepDelays = false;  // Delay really waits (interactive runs only)

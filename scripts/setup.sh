@@ -1,7 +1,7 @@
 # Sourced by run.sh and test.sh: makes sure the Debian packages the build needs
 # are installed. Every message goes to standard error.
 DD_PACKAGES=(cmake ninja-build g++ binutils clang-format libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libcli11-dev
-  libasio-dev tshark socat jq)
+  libasio-dev libcpp-httplib-dev pkg-config tshark socat jq)
 # The Windows DLL: MinGW-w64 (posix threads), widl and the IDL imports, Wine
 # (32-bit) to run the build tool and the tests, icoutils to list resources.
 DD_WINDOWS_PACKAGES=(g++-mingw-w64-i686-posix mingw-w64-tools libwine-dev wine wine32:i386 icoutils googletest)

@@ -63,4 +63,8 @@ struct RunRequest {
 // or 1 with a one-line message, after the device's state.
 int RunMethod(Session& session, const RunRequest& request, const DeviceRequest& where);
 
+// ddhost serve: the web API over this session on HOST:PORT until SIGINT or
+// SIGTERM; prints the URL with its access token.
+int Serve(Session& session, const std::string& listen, const std::string& language, const DeviceRequest& request);
+
 }  // namespace ddhost

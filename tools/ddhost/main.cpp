@@ -115,6 +115,14 @@ int main(int argc, char** argv) {
   download->add_flag("--dry-run", dryRun, "print what would be written and write nothing");
   deviceOptions(download, downloadDevice);
 
+  auto* serve = app.add_subcommand("serve", "serve the JSON API of one host session (and its page) over HTTP");
+  std::string serveListen = "127.0.0.1:8080";
+  std::string serveLanguage;
+  ddhost::DeviceRequest serveRequest;
+  serve->add_option("--listen", serveListen, "HOST:PORT to listen on (default 127.0.0.1:8080; port 0: any free port)");
+  serve->add_option("--lang", serveLanguage, "show texts in this language code (default: the default text)");
+  deviceOptions(serve, serveRequest);
+
   // CLI11 would call an unknown command an unexpected argument.
   const std::string first = argc > 1 ? argv[1] : "";
   if (!first.empty() && first[0] != '-') {
@@ -145,7 +153,7 @@ int main(int argc, char** argv) {
   try {
     componentSettings = dd::SettingsFromEnvironment();
   } catch (const dd::Error& e) {
-    if (*run || *device || *write || *download) {
+    if (*run || *device || *write || *download || *serve) {
       std::cerr << "ddhost: " << e.Source() << ": " << e.Message() << "\n";
       return 2;
     }
@@ -162,6 +170,7 @@ int main(int argc, char** argv) {
     if (*write) return ddhost::WriteVariables(session, assignments, writeLanguage, writeDevice);
     if (*upload) return ddhost::UploadConfiguration(session, uploadOut, uploadDevice);
     if (*diff) return ddhost::DiffConfiguration(session, diffFiles, diffDevice);
+    if (*serve) return ddhost::Serve(session, serveListen, serveLanguage, serveRequest);
     if (*download) return ddhost::DownloadConfiguration(session, downloadFile, dryRun, downloadDevice);
     return ddhost::Overview(session);
   } catch (const ddhost::UsageError& e) {

@@ -1,0 +1,289 @@
+// The web API of ddhost serve, through HTTP on 127.0.0.1: the token, menu
+// pages, values checked and sent, and a method played through its dialogue.
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <map>
+#include <memory>
+#include <thread>
+#include <tuple>
+
+#include "refhost/host.hpp"
+#include "refhost/simulated_device.hpp"
+#include "shell/dd_data_model.hpp"
+#include "web/host_session.hpp"
+#include "web/server.hpp"
+
+namespace {
+
+using refhost::Json;
+
+class Serve : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    host_.InitAll(model_);
+    host_.Connect(model_);
+    refhost::DeviceOptions options;
+    options.accessCode = dd::kDefaultDeviceAccessCode;
+    device_ = std::make_shared<refhost::SimulatedDevice>(options);
+    host_.AttachDevice(device_);
+    host_.ReadDevice();
+    web::SessionOptions sessionOptions;
+    sessionOptions.link = "the simulated device";
+    // A test that leaves a question open ends within a moment.
+    sessionOptions.questionTimeout = std::chrono::seconds(20);
+    session_ = std::make_unique<web::HostSession>(host_, model_, sessionOptions);
+    server_ = std::make_unique<web::Server>(*session_, "127.0.0.1", 0, web::NewToken());
+    thread_ = std::thread([this] { server_->Run(); });
+    client_ = std::make_unique<httplib::Client>("127.0.0.1", server_->Port());
+    client_->set_read_timeout(10, 0);
+    client_->set_default_headers({{web::kTokenHeader, server_->Token()}});
+  }
+
+  void TearDown() override {
+    server_->Stop();
+    thread_.join();
+    server_.reset();
+    session_.reset();  // aborts a method still running and waits for it
+  }
+
+  // The status and the JSON body of a request.
+  std::pair<int, Json> Get(const std::string& path) {
+    const auto res = client_->Get(path.c_str());
+    EXPECT_TRUE(res) << path;
+    if (!res) return {0, nullptr};
+    return {res->status, Json::parse(res->body, nullptr, false)};
+  }
+  std::pair<int, Json> Post(const std::string& path, const Json& body) {
+    const auto res = client_->Post(path.c_str(), body.dump(), "application/json");
+    EXPECT_TRUE(res) << path;
+    if (!res) return {0, nullptr};
+    return {res->status, Json::parse(res->body, nullptr, false)};
+  }
+
+  // Polls the dialogue until it asks (or ends); bounded.
+  Json NextQuestion() {
+    for (int i = 0; i < 1500; ++i) {
+      auto [status, state] = Get("/api/method");
+      EXPECT_EQ(status, 200);
+      if (!state["question"].is_null() || !state["running"].get<bool>()) return state;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ADD_FAILURE() << "no question came";
+    return nullptr;
+  }
+  Json Ended() {
+    for (int i = 0; i < 1500; ++i) {
+      auto [status, state] = Get("/api/method");
+      if (!state["running"].get<bool>()) return state;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ADD_FAILURE() << "the method did not end: " << Get("/api/method").second.dump();
+    return nullptr;
+  }
+
+  static const Json* Entry(const Json& page, const std::string& name) {
+    for (const auto& entry : page["entries"]) {
+      if (entry["name"] == name) return &entry;
+    }
+    return nullptr;
+  }
+
+  refhost::RefHost host_;
+  dd::DDDataModel model_{host_, dd::ComponentSettings{dd::kDefaultDeviceAccessCode}};
+  std::shared_ptr<refhost::SimulatedDevice> device_;
+  std::unique_ptr<web::HostSession> session_;
+  std::unique_ptr<web::Server> server_;
+  std::thread thread_;
+  std::unique_ptr<httplib::Client> client_;
+};
+
+TEST_F(Serve, EveryRequestNeedsTheToken) {
+  httplib::Client bare("127.0.0.1", server_->Port());
+  const std::string token = server_->Token();
+  std::string wrong = token;
+  wrong[0] = wrong[0] == 'a' ? 'b' : 'a';
+  struct Case {
+    const char* what;
+    httplib::Headers headers;
+    std::string path;
+    int status;
+  };
+  const Case cases[] = {
+      {"no token", {}, "/api/status", 401},
+      {"a wrong token", {{web::kTokenHeader, wrong}}, "/api/status", 401},
+      {"a shorter token", {{web::kTokenHeader, token.substr(0, 31)}}, "/api/status", 401},
+      {"the token in the query of an API path", {}, "/api/status?token=" + token, 401},
+      {"the token", {{web::kTokenHeader, token}}, "/api/status", 200},
+      {"the page without it", {}, "/", 401},
+      {"the page with it in the query", {}, "/?token=" + token, 200},
+      {"the page with a wrong one", {}, "/?token=" + wrong, 401},
+  };
+  for (const auto& c : cases) {
+    const auto res = bare.Get(c.path.c_str(), c.headers);
+    ASSERT_TRUE(res) << c.what;
+    EXPECT_EQ(res->status, c.status) << c.what;
+  }
+  // A state-changing request without the token changes nothing.
+  const auto res = bare.Post("/api/send", R"({"name":"manu_temperature_offset","value":1.5})", "application/json");
+  ASSERT_TRUE(res);
+  EXPECT_EQ(res->status, 401);
+  EXPECT_TRUE(device_->Changed().empty());
+}
+
+TEST_F(Serve, PostsTakeBoundedJsonObjects) {
+  EXPECT_EQ(client_->Post("/api/send", "name=x", "application/x-www-form-urlencoded")->status, 415);
+  EXPECT_EQ(client_->Post("/api/send", "[1]", "application/json")->status, 400);
+  EXPECT_EQ(client_->Post("/api/send", "{", "application/json")->status, 400);
+  const std::string huge(web::kMaxBody + 1, ' ');
+  EXPECT_EQ(client_->Post("/api/send", huge, "application/json")->status, 413);
+  EXPECT_EQ(Post("/api/send", {{"name", "no_such_variable"}, {"value", 1}}).first, 404);
+}
+
+TEST_F(Serve, StatusGivesTheIdentityReadFromTheDevice) {
+  const auto [status, body] = Get("/api/status");
+  ASSERT_EQ(status, 200);
+  std::map<std::string, std::string> shown;
+  for (const auto& row : body["identity"]) shown[row["name"]] = row["shown"];
+  EXPECT_EQ(shown["tag"], "COND-01");
+  EXPECT_EQ(shown["manufacturer_id"], "Tarnwick");
+  EXPECT_EQ(shown["device_id"], "4711");
+  EXPECT_TRUE(body["online"].get<bool>());
+  EXPECT_NE(std::find(body["languages"].begin(), body["languages"].end(), "de"), body["languages"].end());
+}
+
+TEST_F(Serve, MenuPageShowsTheEntriesAsTheComponentDescribesThem) {
+  // With a fixed temperature the offset is not valid, and a host hides it.
+  auto [status, page] = Get("/api/menu/group_setup2_menu");
+  ASSERT_EQ(status, 200) << page.dump();
+  EXPECT_FALSE(Entry(page, "manu_temperature_offset"));
+  const auto* measurement = Entry(page, "manu_measurement_temperature");
+  ASSERT_TRUE(measurement);
+  EXPECT_EQ((*measurement)["type"], "enumeration");
+  EXPECT_EQ((*measurement)["shown"], "Fixed value");
+  EXPECT_EQ((*measurement)["entries"].size(), 4U);
+  EXPECT_EQ(Post("/api/send", {{"name", "manu_measurement_temperature"}, {"value", "PT100"}}).first, 200);
+  std::tie(status, page) = Get("/api/menu/group_setup2_menu");
+  const auto* offset = Entry(page, "manu_temperature_offset");
+  ASSERT_TRUE(offset) << page.dump();
+  EXPECT_EQ((*offset)["label"], "Temp.correct.");
+  EXPECT_EQ((*offset)["type"], "number");
+  EXPECT_EQ((*offset)["min"], -5);
+  EXPECT_EQ((*offset)["max"], 5);
+  EXPECT_EQ((*offset)["display_format"], ".1f");
+  EXPECT_EQ((*offset)["unit"], "degC");
+  for (const auto& entry : page["entries"]) EXPECT_TRUE(entry["valid"].get<bool>()) << entry["name"];
+  // Every variable of the page is asked for once.
+  EXPECT_LE(page["component_requests"].get<int>(), 1 + static_cast<int>(page["entries"].size()) + 2);
+
+  const auto [languageStatus, ignored] = Post("/api/language", {{"language", "de"}});
+  EXPECT_EQ(languageStatus, 200);
+  const auto german = Get("/api/menu/group_setup2_menu").second;
+  EXPECT_EQ((*Entry(german, "manu_temperature_offset"))["label"], "Temp.Korrekt.");
+  EXPECT_EQ(Post("/api/language", {{"language", "xx"}}).first, 422);
+  EXPECT_EQ(Get("/api/menu/no_such_menu").first, 404);
+}
+
+TEST_F(Serve, ValueOutsideTheLimitsIsRefusedBeforeAnythingIsSent) {
+  host_.SetValue("manu_measurement_temperature", dd::Variant::Long(2));  // the offset is valid with PT100
+  for (const Json& value : {Json(9.5), Json("-6"), Json("abc"), Json(true)}) {
+    const auto [status, body] = Post("/api/send", {{"name", "manu_temperature_offset"}, {"value", value}});
+    EXPECT_EQ(status, value.is_boolean() ? 400 : 422) << value;
+    EXPECT_TRUE(body.contains("error")) << value;
+  }
+  EXPECT_TRUE(device_->Changed().empty());
+}
+
+TEST_F(Serve, SendWritesThroughThePostEditMethodAndRereadsWhatTheRelationsName) {
+  host_.SetValue("manu_measurement_temperature", dd::Variant::Long(2));
+  const auto [status, body] = Post("/api/send", {{"name", "manu_temperature_offset"}, {"value", 1.5}});
+  ASSERT_EQ(status, 200) << body.dump();
+  EXPECT_TRUE(body["written"].get<bool>()) << body.dump();
+  EXPECT_EQ(body["methods"], Json::array({"send_manu_temperature_offset"}));
+  EXPECT_DOUBLE_EQ(device_->Parameter("manu_temperature_offset").Number().value_or(0), 1.5);
+  // The refresh relation of the offset names the process temperature entry.
+  const auto& reread = body["reread"];
+  EXPECT_NE(std::find(reread.begin(), reread.end(), "manu_temperature_process_entry"), reread.end());
+  bool shown = false;
+  for (const auto& entry : body["updated"]) {
+    if (entry["name"] == "manu_temperature_offset") shown = entry["shown"] == "1.5";
+  }
+  EXPECT_TRUE(shown) << body["updated"].dump();
+}
+
+TEST_F(Serve, MethodIsPlayedThroughItsDialogueAndAborted) {
+  auto [status, started] = Post("/api/method/start", {{"name", "loop_test"}});
+  ASSERT_EQ(status, 202) << started.dump();
+  auto state = NextQuestion();
+  ASSERT_FALSE(state["question"].is_null()) << state.dump();
+  EXPECT_EQ(state["question"]["kind"], "acknowledge");
+  EXPECT_EQ(Post("/api/method/answer", {{"id", state["question"]["id"]}}).first, 200);
+  state = NextQuestion();
+  ASSERT_FALSE(state["question"].is_null()) << state.dump();
+  EXPECT_EQ(state["question"]["kind"], "choice");
+  EXPECT_EQ(state["question"]["options"], Json::array({"4mA", "20mA", "Other", "End"}));
+  // A stale question id is refused.
+  const auto id = state["question"]["id"].get<std::int64_t>();
+  EXPECT_EQ(Post("/api/method/answer", {{"id", id + 7}, {"answer", 0}}).first, 409);
+  EXPECT_EQ(Post("/api/method/answer", {{"id", id}, {"answer", 0}}).first, 200);  // 4 mA
+
+  state = NextQuestion();
+  ASSERT_FALSE(state["question"].is_null()) << state.dump();
+  EXPECT_TRUE(state["running"].get<bool>());
+  EXPECT_TRUE(device_->FixedCurrentMode());
+
+  // Busy: one method at a time, and no write beside it.
+  const auto [second, refusal] = Post("/api/method/start", {{"name", "loop_test"}});
+  EXPECT_EQ(second, 409);
+  EXPECT_NE(refusal["error"].get<std::string>().find("busy"), std::string::npos);
+  EXPECT_EQ(Post("/api/send", {{"name", "manu_temperature_offset"}, {"value", 1}}).first, 409);
+  // The pages stay readable while the method waits.
+  EXPECT_EQ(Get("/api/menu/group_setup2_menu").first, 200);
+
+  EXPECT_EQ(Post("/api/method/abort", Json::object()).first, 200);
+  // The abort method brings the output back after its delay, then tells so.
+  state = NextQuestion();
+  ASSERT_FALSE(state["question"].is_null()) << state.dump();
+  EXPECT_EQ(state["question"]["kind"], "acknowledge");
+  EXPECT_FALSE(device_->FixedCurrentMode());
+  EXPECT_EQ(Post("/api/method/answer", {{"id", state["question"]["id"]}, {"answer", ""}}).first, 200);
+  state = Ended();
+  EXPECT_EQ(state["outcome"], "aborted") << state.dump();
+  std::string transcript;
+  for (const auto& line : state["transcript"]) transcript += line.get<std::string>() + "\n";
+  EXPECT_NE(transcript.find("abort methods of loop_test"), std::string::npos) << transcript;
+  EXPECT_FALSE(device_->FixedCurrentMode()) << transcript;
+  EXPECT_EQ(Post("/api/method/abort", Json::object()).first, 409);
+
+  const auto text = client_->Get("/api/method/transcript");
+  ASSERT_TRUE(text);
+  EXPECT_EQ(text->status, 200);
+  EXPECT_NE(text->body.find("loop_test"), std::string::npos);
+}
+
+TEST_F(Serve, AccessCodeEntryNeverComesBack) {
+  const auto code = std::to_string(dd::kDefaultDeviceAccessCode);
+  auto [status, started] = Post("/api/method/start", {{"name", "meth_manu_mode_resist"}});
+  ASSERT_EQ(status, 202) << started.dump();
+  std::string seen;
+  for (int i = 0; i < 20; ++i) {
+    auto state = NextQuestion();
+    seen += state.dump();
+    if (state["question"].is_null()) break;
+    const auto& question = state["question"];
+    const auto id = question["id"].get<std::int64_t>();
+    if (question["secret"].get<bool>()) {
+      Post("/api/method/answer", {{"id", id}, {"answer", code}});
+    } else {
+      Post("/api/method/abort", Json::object());
+    }
+  }
+  Post("/api/method/abort", Json::object());
+  seen += Ended().dump() + client_->Get("/api/method/transcript")->body;
+  EXPECT_EQ(seen.find("\"" + code + "\""), std::string::npos);
+  EXPECT_EQ(seen.find("> " + code), std::string::npos) << seen;
+}
+
+}  // namespace

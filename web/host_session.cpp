@@ -1,0 +1,775 @@
+#include "web/host_session.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+#include "host/item_kind.hpp"
+#include "refhost/command_exchange.hpp"
+#include "refhost/configuration.hpp"
+#include "refhost/list_node.hpp"
+#include "refhost/multilingual.hpp"
+#include "refhost/presentation.hpp"
+#include "refhost/reader.hpp"
+#include "refhost/simulated_device.hpp"
+#include "refhost/wire_type.hpp"
+
+namespace web {
+namespace {
+
+using dd::Ptr;
+using refhost::WireKind;
+
+constexpr auto kVariable = dd::Code(dd::ItemKind::Variable);
+constexpr auto kMenu = dd::Code(dd::ItemKind::Menu);
+constexpr auto kMethod = dd::Code(dd::ItemKind::Method);
+
+const Json* Field(const Json& object, const char* key) {
+  if (!object.is_object()) return nullptr;
+  const auto it = object.find(key);
+  return it == object.end() ? nullptr : &*it;
+}
+
+std::string Text(const Json& object, const char* key, const std::string& language) {
+  const auto* text = Field(object, key);
+  return text && text->is_string() ? refhost::PickLanguage(text->get<std::string>(), language) : std::string();
+}
+
+std::vector<std::string> RefNames(const Json& list) {
+  std::vector<std::string> out;
+  if (!list.is_array()) return out;
+  for (const auto& ref : list) {
+    if (const auto* name = Field(ref, "Name"); name && name->is_string()) out.push_back(name->get<std::string>());
+  }
+  return out;
+}
+
+bool IsSecret(const std::string& name) { return name == refhost::kAccessCodeParameter; }
+
+const char* KindWord(WireKind kind) {
+  switch (kind) {
+    case WireKind::Float:
+    case WireKind::Double: return "number";
+    case WireKind::Signed:
+    case WireKind::Unsigned:
+    case WireKind::Index: return "integer";
+    case WireKind::Enumerated: return "enumeration";
+    case WireKind::BitEnumerated: return "bits";
+    case WireKind::Ascii:
+    case WireKind::PackedAscii: return "text";
+    case WireKind::Password: return "password";
+    case WireKind::Date: return "date";
+  }
+  return "integer";
+}
+
+WireKind KindOf(const Json& type) {
+  const auto* kind = Field(type, "Kind");
+  return static_cast<WireKind>(kind && kind->is_number() ? kind->get<int>() : 3);
+}
+
+Json Limit(const Json& type, const char* which) {
+  const auto* limits = Field(type, which);
+  const auto* first = limits ? Field(*limits, "0") : nullptr;
+  const auto* value = first ? Field(*first, "value") : nullptr;
+  return value && value->is_number() ? *value : Json(nullptr);
+}
+
+Json Entries(const Json& type, const char* list, const std::string& language) {
+  Json out = Json::array();
+  const auto* entries = Field(type, list);
+  if (!entries || !entries->is_array()) return out;
+  for (const auto& entry : *entries) {
+    const auto* value = Field(entry, "Value");
+    if (!value || !value->is_number()) continue;
+    out.push_back(
+        {{"value", *value}, {"text", Text(entry, "Description", language)}, {"help", Text(entry, "Help", language)}});
+  }
+  return out;
+}
+
+// Both kinds of limit messages repeat the value: a secret's is said without it.
+std::string Refusal(const std::string& name, const std::string& refusal) {
+  return IsSecret(name) ? "the value is not accepted" : refusal;
+}
+
+// The languages the texts carry: every "|xx|" marker in the labels and helps.
+void CollectLanguages(const Json& json, std::set<std::string>& out) {
+  if (json.is_string()) {
+    const auto& text = json.get_ref<const std::string&>();
+    for (std::size_t i = 0; i + 3 < text.size(); ++i) {
+      if (text[i] == '|' && std::islower(static_cast<unsigned char>(text[i + 1])) &&
+          std::islower(static_cast<unsigned char>(text[i + 2])) && text[i + 3] == '|') {
+        out.insert(text.substr(i + 1, 2));
+      }
+    }
+  } else if (json.is_structured()) {
+    for (const auto& element : json) CollectLanguages(element, out);
+  }
+}
+
+}  // namespace
+
+HostSession::HostSession(refhost::RefHost& host, dd::DDDataModel& model, SessionOptions options)
+    : host_(host), model_(model), options_(std::move(options)), language_(options_.language) {
+  std::set<std::string> languages;
+  for (const auto& item : host_.RegisteredItems()) {
+    const auto kind = item->RefNode()->Kind();
+    if (kind == kVariable) {
+      const auto rendered = refhost::RenderObject(*item);
+      if (const auto* label = Field(rendered, "Label")) CollectLanguages(*label, languages);
+    }
+  }
+  languages_.assign(languages.begin(), languages.end());
+  // The relations are asked once: their lists never follow the values.
+  for (const auto& [dependent, holder] : refhost::UnitHolders(host_, model_)) {
+    unitHolders_[dependent] = holder;
+    unitDependents_[holder].push_back(dependent);
+  }
+  for (const auto& item : host_.RegisteredItems()) {
+    auto relation = std::dynamic_pointer_cast<dd::IDDRefreshRelation>(item);
+    if (!relation || item->RefNode()->Kind() != dd::Code(dd::ItemKind::RefreshRelation)) continue;
+    model_.ComputeRefreshSpecifier(host_.Kernel(), host_.Model(), item->RefNode()->Name(), relation);
+    const auto rendered = refhost::RenderObject(*item);
+    const auto* watch = Field(rendered, "WatchList");
+    const auto* update = Field(rendered, "UpdateList");
+    if (!watch || !update) continue;
+    const auto updates = RefNames(*update);
+    for (const auto& watched : RefNames(*watch)) {
+      auto& list = refreshes_[watched];
+      for (const auto& name : updates) {
+        if (std::find(list.begin(), list.end(), name) == list.end()) list.push_back(name);
+      }
+    }
+  }
+}
+
+HostSession::~HostSession() {
+  {
+    std::lock_guard lock(dialogueMutex_);
+    stopping_ = true;
+  }
+  interrupt_ = 1;
+  dialogueChanged_.notify_all();
+  if (runner_.joinable()) runner_.join();
+}
+
+Json HostSession::Describe(const std::string& name, bool* valid) {
+  return refhost::DescribeVariable(host_, model_, name, valid);
+}
+
+bool HostSession::Ask(const std::string& name, std::int32_t kind) {
+  const auto item = host_.Items().Find(name, kind);
+  if (!item) return false;
+  if (kind == kMenu) {
+    auto menu = std::dynamic_pointer_cast<dd::IDDMenu>(item);
+    model_.ComputeMenuAttrs(host_.Kernel(), host_.Model(), name, menu);
+    return true;
+  }
+  if (kind == kMethod) {
+    auto method = std::dynamic_pointer_cast<dd::IDDMethod>(item);
+    model_.ComputeMethodAttrs(host_.Kernel(), host_.Model(), name, method);
+    return model_.ComputeMethodValidity(host_.Kernel(), host_.Model(), name, method);
+  }
+  if (kind == kVariable) {
+    auto variable = std::dynamic_pointer_cast<dd::IDDVariable>(item);
+    model_.ComputeVarAttrs(host_.Kernel(), host_.Model(), name, variable);
+    return model_.ComputeVarValidity(host_.Kernel(), host_.Model(), name, variable);
+  }
+  return true;
+}
+
+// `asked`: the variables asked for in this build, with their validity, so that
+// each is asked once.
+Json HostSession::VariableEntry(const std::string& name, bool readOnlyFlag, std::map<std::string, bool>& asked) {
+  const auto ask = [&](const std::string& variable) {
+    const auto found = asked.find(variable);
+    if (found != asked.end()) return found->second;
+    return asked[variable] = Ask(variable, kVariable);
+  };
+  const bool valid = ask(name);
+  const auto item = host_.Items().Find(name, kVariable);
+  const auto object = refhost::RenderObject(*item);
+  const auto* typePtr = Field(object, "TypeInfo");
+  const Json type = typePtr ? *typePtr : Json::object();
+  const auto kind = KindOf(type);
+  const auto value = host_.Value(name);
+
+  auto unit = refhost::UnitOf(object, language_);
+  std::string unitHolder;
+  if (const auto holder = unitHolders_.find(name); holder != unitHolders_.end()) {
+    unitHolder = holder->second;
+    if (unit.empty()) {
+      ask(unitHolder);
+      const auto holderValue = host_.Value(unitHolder);
+      if (!holderValue.IsEmpty()) {
+        unit = refhost::ShowValue(unitHolder, refhost::RenderObject(*host_.Items().Find(unitHolder, kVariable)),
+                                  holderValue, language_);
+      }
+    }
+  }
+  const auto* handling = Field(object, "Handling");
+  const auto* write = handling ? Field(*handling, "0") : nullptr;
+  const bool writable = write && write->is_boolean() && write->get<bool>();
+  const auto* actions = Field(object, "PostEditActions");
+  const auto methods = actions ? RefNames(*actions) : std::vector<std::string>{};
+
+  Json entry = {
+      {"kind", "variable"},
+      {"name", name},
+      {"label", refhost::LabelOf(object, name, language_)},
+      {"help", Text(object, "Help", language_)},
+      {"type", KindWord(kind)},
+      {"valid", valid},
+      {"secret", IsSecret(name) || kind == WireKind::Password},
+      {"value", IsSecret(name) || value.IsEmpty() ? Json(nullptr) : refhost::RenderVariant(value)},
+      {"shown",
+       value.IsEmpty() && !IsSecret(name) ? Json(nullptr) : Json(refhost::ShowValue(name, object, value, language_))},
+      {"unit", unit},
+      {"unit_variable", unitHolder.empty() ? Json(nullptr) : Json(unitHolder)},
+      {"edit_format", Text(type, "EditFormat", "")},
+      {"display_format", Text(type, "DisplayFormat", "")},
+      {"read_only", readOnlyFlag || !writable || methods.empty()},
+      {"min", Limit(type, "MinValue")},
+      {"max", Limit(type, "MaxValue")}};
+  if (const auto* size = Field(type, "Size")) entry["size"] = *size;
+  if (kind == WireKind::Enumerated) entry["entries"] = Entries(type, "EnumValues", language_);
+  if (kind == WireKind::BitEnumerated) entry["bits"] = Entries(type, "BitEnumValues", language_);
+  return entry;
+}
+
+Json HostSession::Status() {
+  std::lock_guard lock(session_);
+  Json identity = Json::array();
+  std::map<std::string, bool> asked;
+  for (const auto* name : {"tag", "manufacturer_id", "device_type", "device_id", "universal_revision",
+                           "transmitter_revision", "software_revision", "hardware_revision"}) {
+    if (!host_.Items().Find(name, kVariable)) continue;
+    const auto entry = VariableEntry(name, true, asked);
+    identity.push_back(
+        {{"name", name}, {"label", entry["label"]}, {"value", entry["value"]}, {"shown", entry["shown"]}});
+  }
+  Json busy = nullptr;
+  {
+    std::lock_guard dialogue(dialogueMutex_);
+    if (dialogue_.running) busy = "method " + dialogue_.method;
+  }
+  return {{"identity", identity},
+          {"link", options_.link},
+          {"online", static_cast<bool>(host_.HostState().link)},
+          {"languages", languages_},
+          {"language", language_},
+          {"busy", busy},
+          {"root_menu", "root_menu"},
+          {"offline_root_menu", "offline_root_menu"}};
+}
+
+void HostSession::SetLanguage(const std::string& code) {
+  if (!code.empty() && std::find(languages_.begin(), languages_.end(), code) == languages_.end()) {
+    throw ApiError(422, "the texts carry no language '" + code + "'");
+  }
+  std::lock_guard lock(session_);
+  language_ = code;
+}
+
+Json HostSession::Tree(const std::string& root) {
+  std::lock_guard lock(session_);
+  if (!host_.Items().Find(root, kMenu)) throw ApiError(404, "no menu named '" + root + "'");
+  std::set<std::string> open;
+  std::function<Json(const std::string&)> node = [&](const std::string& name) {
+    Ask(name, kMenu);
+    const auto menu = host_.Items().Find(name, kMenu);
+    Json out = {{"name", name},
+                {"label", refhost::LabelOf(refhost::RenderObject(*menu), name, language_)},
+                {"menus", Json::array()}};
+    open.insert(name);
+    const auto list = std::dynamic_pointer_cast<refhost::ListNode>(menu->Child("Items"));
+    for (const auto& entry : list ? list->Nodes() : std::vector<Ptr<refhost::Node>>{}) {
+      const auto ref = std::dynamic_pointer_cast<refhost::ItemRefNode>(entry->Child("Ref"));
+      if (!ref || ref->Kind() != kMenu || open.contains(ref->Name())) continue;
+      out["menus"].push_back(node(ref->Name()));
+    }
+    open.erase(name);
+    return out;
+  };
+  return node(root);
+}
+
+Json HostSession::MenuPage(const std::string& name) {
+  std::lock_guard lock(session_);
+  const auto menu = host_.Items().Find(name, kMenu);
+  if (!menu) throw ApiError(404, "no menu named '" + name + "'");
+  const auto firstMessage = host_.Diagnostics().size();
+  Ask(name, kMenu);
+  std::uint64_t asked = 1;
+  std::map<std::string, bool> variables;
+  std::set<std::string> others;
+  Json entries = Json::array();
+  std::size_t hidden = 0;
+  const auto list = std::dynamic_pointer_cast<refhost::ListNode>(menu->Child("Items"));
+  for (const auto& node : list ? list->Nodes() : std::vector<Ptr<refhost::Node>>{}) {
+    const auto ref = std::dynamic_pointer_cast<refhost::ItemRefNode>(node->Child("Ref"));
+    if (!ref) continue;
+    const auto entryName = ref->Name();
+    const auto kind = ref->Kind();
+    const auto* readOnly = node->FindIndexed("Flag", 1);
+    if (kind == kVariable) {
+      auto entry = VariableEntry(entryName, readOnly && readOnly->value.AsBoolean(), variables);
+      if (!entry["valid"].get<bool>()) {
+        ++hidden;
+        continue;
+      }
+      entries.push_back(std::move(entry));
+      continue;
+    }
+    const auto item = host_.Items().Find(entryName, kind);
+    if (!item) continue;
+    bool valid = true;
+    if (kind == kMenu || kind == kMethod) {
+      valid = Ask(entryName, kind);
+      if (others.insert(entryName).second) ++asked;
+    }
+    if (!valid) {
+      ++hidden;
+      continue;
+    }
+    const auto object = refhost::RenderObject(*item);
+    entries.push_back({{"kind", kind == kMenu     ? "menu"
+                                : kind == kMethod ? "method"
+                                                  : dd::KindName(static_cast<dd::ItemKind>(kind))},
+                       {"name", entryName},
+                       {"label", refhost::LabelOf(object, entryName, language_)},
+                       {"help", Text(object, "Help", language_)}});
+  }
+  Json diagnostics = Json::array();
+  for (auto i = firstMessage; i < host_.Diagnostics().size(); ++i) diagnostics.push_back(host_.Diagnostics()[i]);
+  return {{"name", name},
+          {"label", refhost::LabelOf(refhost::RenderObject(*menu), name, language_)},
+          {"entries", entries},
+          {"hidden", hidden},
+          {"component_requests", asked + variables.size()},
+          {"diagnostics", diagnostics}};
+}
+
+void HostSession::RefuseWhileBusy(const char* what) {
+  std::lock_guard dialogue(dialogueMutex_);
+  if (dialogue_.running) {
+    throw ApiError(409, std::string("busy: the method '") + dialogue_.method + "' is running; " + what +
+                            " waits until it has ended");
+  }
+}
+
+Json HostSession::Send(const std::string& name, const Json& given) {
+  RefuseWhileBusy("a write");
+  std::lock_guard lock(session_);
+  if (!host_.Items().Find(name, kVariable)) throw ApiError(404, "no variable named '" + name + "'");
+  bool valid = true;
+  const auto object = Describe(name, &valid);
+  if (!valid) throw ApiError(422, "'" + name + "' is not valid in the device's configuration");
+  const auto* handling = Field(object, "Handling");
+  const auto* write = handling ? Field(*handling, "0") : nullptr;
+  if (!write || !write->is_boolean() || !write->get<bool>()) throw ApiError(422, "'" + name + "' cannot be written");
+  std::vector<std::string> methods;
+  if (const auto* actions = Field(object, "PostEditActions")) methods = RefNames(*actions);
+  if (methods.empty()) throw ApiError(422, "the component names no post-edit method that writes '" + name + "'");
+
+  refhost::Parsed parsed;
+  if (given.is_string()) {
+    parsed = refhost::ParseValue(object, given.get<std::string>(), language_);
+  } else if (given.is_number()) {
+    const auto kind = KindOf(Field(object, "TypeInfo") ? object["TypeInfo"] : Json::object());
+    const double number = given.get<double>();
+    const bool whole = kind != WireKind::Float && kind != WireKind::Double;
+    if (!std::isfinite(number) || (whole && (std::floor(number) != number || std::fabs(number) > 2147483647.0))) {
+      parsed.refusal = whole ? "takes a whole number" : "takes a number";
+    } else {
+      const auto value = whole ? dd::Variant::Long(static_cast<std::int32_t>(number)) : dd::Variant::Double(number);
+      parsed.refusal = refhost::CheckValue(object, value, language_);
+      if (parsed.refusal.empty()) parsed.value = value;
+    }
+  } else {
+    throw ApiError(400, "\"value\" takes a number or a text");
+  }
+  if (!parsed.value)
+    throw ApiError(422, refhost::LabelOf(object, name, language_) + ": " + Refusal(name, parsed.refusal));
+
+  auto& state = host_.HostState();
+  const auto before = host_.Value(name);
+  Json transcript = Json::array();
+  state.language = language_;
+  state.ask = nullptr;
+  state.delay = nullptr;
+  state.interrupt = nullptr;
+  state.echo = [&transcript](const std::string& line) { transcript.push_back(line); };
+  state.exchangeLimit = options_.maxExchanges;
+  host_.SetValue(name, *parsed.value);
+  bool written = true;
+  std::string message;
+  try {
+    for (const auto& method : methods) {
+      dd::Ptr<dd::HostObject> obj = host_.Items().Find(method, kMethod);
+      bool inAbort = false;
+      state.lastReply = {};
+      state.answers.clear();
+      state.hostAbort = refhost::State::HostAbort::None;
+      model_.ExecuteMethodBody(host_.Kernel(), host_.Model(), method, obj, inAbort);
+      const auto& last = state.lastReply;
+      if (last.command < 0 || !last.answered || !last.carriedData) {
+        written = false;
+        message = last.command < 0 ? std::string("the method sent nothing")
+                  : !last.answered ? "no device answered command " + std::to_string(last.command)
+                                   : refhost::DescribeCommand(host_.SharedState(), last.command, "ddhost serve")
+                                         .ResponseText(last.responseCode, language_);
+        break;
+      }
+    }
+  } catch (const dd::Error& e) {
+    written = false;
+    message = e.Message();
+  }
+  state.echo = nullptr;
+  // The store holds what the device holds: a value it did not take is not shown as if it had.
+  if (!written) host_.SetValue(name, before);
+
+  // What the refresh relations name for it, and the units it holds or follows.
+  std::vector<std::string> reread;
+  const auto add = [&reread](const std::string& variable) {
+    if (std::find(reread.begin(), reread.end(), variable) == reread.end()) reread.push_back(variable);
+  };
+  add(name);
+  if (const auto refresh = refreshes_.find(name); refresh != refreshes_.end()) {
+    for (const auto& variable : refresh->second) add(variable);
+  }
+  for (std::size_t i = 0, n = reread.size(); i < n; ++i) {
+    if (const auto holder = unitHolders_.find(reread[i]); holder != unitHolders_.end()) add(holder->second);
+  }
+  std::vector<std::string> wanted;
+  for (const auto& variable : reread) {
+    if (!IsSecret(variable)) wanted.push_back(variable);
+  }
+  const auto plan = refhost::PlanReads(host_, wanted);
+  const auto outcome = refhost::ReadFromDevice(host_, model_, plan);
+  std::vector<std::string> shown = reread;
+  if (const auto dependents = unitDependents_.find(name); dependents != unitDependents_.end()) {
+    for (const auto& variable : dependents->second) {
+      if (std::find(shown.begin(), shown.end(), variable) == shown.end()) shown.push_back(variable);
+    }
+  }
+  Json updated = Json::array();
+  std::map<std::string, bool> asked;
+  for (const auto& variable : shown) {
+    auto entry = VariableEntry(variable, false, asked);
+    if (const auto notRead = outcome.notRead.find(variable); notRead != outcome.notRead.end()) {
+      entry["not_read"] = notRead->second;
+    }
+    updated.push_back(std::move(entry));
+  }
+  return {{"name", name},       {"written", written},       {"message", message},
+          {"methods", methods}, {"transcript", transcript}, {"reread", wanted},
+          {"updated", updated}};
+}
+
+Json HostSession::Read(const std::vector<std::string>& names) {
+  RefuseWhileBusy("a read");
+  std::lock_guard lock(session_);
+  std::vector<std::string> wanted;
+  for (const auto& name : names) {
+    if (!host_.Items().Find(name, kVariable)) throw ApiError(404, "no variable named '" + name + "'");
+    if (!IsSecret(name)) wanted.push_back(name);
+  }
+  const auto outcome = refhost::ReadFromDevice(host_, model_, refhost::PlanReads(host_, wanted));
+  Json out = Json::array();
+  std::map<std::string, bool> asked;
+  for (const auto& name : names) {
+    auto entry = VariableEntry(name, false, asked);
+    if (const auto notRead = outcome.notRead.find(name); notRead != outcome.notRead.end()) {
+      entry["not_read"] = notRead->second;
+    }
+    out.push_back(std::move(entry));
+  }
+  return {{"variables", out}, {"exchanges", outcome.exchanges}};
+}
+
+Json HostSession::Trend() {
+  std::lock_guard lock(session_);
+  // The dynamic variables as the component's item array and collections give
+  // them: each one's digital value (with its units) and analog value.
+  struct Measured {
+    std::string name;
+    std::string units;  // the collection's DIGITAL_UNITS, "" for none
+  };
+  std::vector<Measured> measured;
+  const auto refName = [](const Json& object) {
+    const auto* ref = Field(object, "Ref");
+    const auto* name = ref ? Field(*ref, "Name") : nullptr;
+    return name && name->is_string() ? name->get<std::string>() : std::string();
+  };
+  const auto array = host_.Items().Find("dynamic_variables", dd::Code(dd::ItemKind::ItemArray));
+  const auto elements = array ? refhost::RenderObject(*array) : Json();
+  if (const auto* list = Field(elements, "Elements"); list && list->is_array()) {
+    for (const auto& element : *list) {
+      const auto collection = host_.Items().Find(refName(element), dd::Code(dd::ItemKind::Collection));
+      const auto members = collection ? refhost::RenderObject(*collection) : Json();
+      const auto* memberList = Field(members, "Members");
+      if (!memberList || !memberList->is_array()) continue;
+      std::string units;
+      for (const auto& member : *memberList) {
+        if (const auto* name = Field(member, "Name"); name && *name == "DIGITAL_UNITS") units = refName(member);
+      }
+      for (const auto* wanted : {"DIGITAL_VALUE", "ANALOG_VALUE"}) {
+        for (const auto& member : *memberList) {
+          const auto* memberName = Field(member, "Name");
+          if (memberName && *memberName == wanted && !refName(member).empty()) {
+            measured.push_back({refName(member), *memberName == "DIGITAL_VALUE" ? units : std::string()});
+          }
+        }
+      }
+    }
+  }
+  std::vector<std::string> wanted;
+  for (const auto& m : measured) {
+    wanted.push_back(m.name);
+    if (!m.units.empty()) wanted.push_back(m.units);
+    if (const auto holder = unitHolders_.find(m.name); holder != unitHolders_.end()) wanted.push_back(holder->second);
+  }
+  const auto outcome = refhost::ReadFromDevice(host_, model_, refhost::PlanReads(host_, wanted));
+  Json values = Json::array();
+  std::map<std::string, bool> asked;
+  for (const auto& m : measured) {
+    auto entry = VariableEntry(m.name, true, asked);
+    if (entry["unit"] == "" && !m.units.empty()) entry["unit"] = VariableEntry(m.units, true, asked)["shown"];
+    const bool notRead = outcome.notRead.contains(m.name);
+    values.push_back({{"name", m.name},
+                      {"label", entry["label"]},
+                      {"value", notRead ? Json(nullptr) : entry["value"]},
+                      {"shown", notRead ? Json(nullptr) : entry["shown"]},
+                      {"unit", entry["unit"]}});
+  }
+  const auto now =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch());
+  return {{"time_ms", now.count()}, {"values", values}};
+}
+
+// ---- methods ----
+
+Json HostSession::StartMethod(const std::string& name) {
+  {
+    std::lock_guard lock(session_);
+    if (!host_.Items().Find(name, kMethod)) throw ApiError(404, "no method named '" + name + "'");
+    if (!Ask(name, kMethod))
+      throw ApiError(422, "the method '" + name + "' is not valid in the device's configuration");
+  }
+  {
+    std::lock_guard dialogue(dialogueMutex_);
+    if (dialogue_.running) {
+      throw ApiError(409, "busy: the method '" + dialogue_.method + "' is running; one method at a time");
+    }
+    if (stopping_) throw ApiError(503, "the server is stopping");
+    if (runner_.joinable()) runner_.join();  // the previous run has ended
+    dialogue_ = Dialogue{};
+    dialogue_.method = name;
+    dialogue_.running = true;
+    interrupt_ = 0;
+  }
+  runner_ = std::thread([this, name] { RunMethod(name); });
+  return MethodState();
+}
+
+int HostSession::PendingAborts() const {
+  const bool takenByBuiltins = host_.HostState().interruptTaken;
+  return dialogue_.abortRequests - dialogue_.abortsTaken - (takenByBuiltins ? 1 : 0);
+}
+
+std::optional<std::string> HostSession::WaitForAnswer(std::unique_lock<std::mutex>& session, const std::string& prompt,
+                                                      bool secret) {
+  const auto& asked = host_.HostState().question;
+  using Kind = refhost::State::Question::Kind;
+  Question question;
+  question.secret = secret;
+  question.shown = {{"prompt", prompt},
+                    {"kind", asked.kind == Kind::Acknowledge ? "acknowledge"
+                             : asked.kind == Kind::Choice    ? "choice"
+                             : asked.kind == Kind::Number    ? "number"
+                                                             : "integer"},
+                    {"options", asked.options},
+                    {"secret", secret},
+                    {"cancellable", asked.cancellable},
+                    {"variable", asked.variable.empty() ? Json(nullptr) : Json(asked.variable)},
+                    {"min", nullptr},
+                    {"max", nullptr}};
+  if (!asked.variable.empty() && host_.Items().Find(asked.variable, kVariable)) {
+    const auto object = Describe(asked.variable, nullptr);
+    question.variable = object;
+    const auto* type = Field(object, "TypeInfo");
+    if (type) {
+      question.shown["min"] = Limit(*type, "MinValue");
+      question.shown["max"] = Limit(*type, "MaxValue");
+    }
+    question.shown["label"] = refhost::LabelOf(object, asked.variable, language_);
+  }
+  std::unique_lock dialogue(dialogueMutex_);
+  question.id = dialogue_.nextQuestion++;
+  question.shown["id"] = question.id;
+  dialogue_.question = std::move(question);
+  dialogue_.answer.reset();
+  // Other requests may use the host while the user thinks.
+  session.unlock();
+  const auto deadline = std::chrono::steady_clock::now() + options_.questionTimeout;
+  const bool answered = dialogueChanged_.wait_until(
+      dialogue, deadline, [this] { return stopping_ || dialogue_.answer.has_value() || PendingAborts() > 0; });
+  std::optional<std::string> answer;
+  if (!answered) {
+    dialogue_.transcript.push_back("(no answer in time: abort)");
+  } else if (dialogue_.answer) {
+    answer = std::move(dialogue_.answer);
+  } else if (host_.HostState().interruptTaken) {
+    // Outside the abort methods the builtins take the abort themselves.
+    ++dialogue_.abortsTaken;
+  }
+  dialogue_.answer.reset();
+  dialogue_.question.reset();
+  dialogue.unlock();
+  session.lock();
+  return answer;
+}
+
+void HostSession::WaitDelay(std::unique_lock<std::mutex>& session, std::int32_t seconds, const std::string& text) {
+  std::unique_lock dialogue(dialogueMutex_);
+  const auto start = std::chrono::system_clock::now();
+  dialogue_.delay = {
+      {"seconds", seconds},
+      {"text", text},
+      {"started_ms", std::chrono::duration_cast<std::chrono::milliseconds>(start.time_since_epoch()).count()}};
+  session.unlock();
+  const bool inAbortMethods = host_.HostState().abortMethodsRunning;
+  dialogueChanged_.wait_for(dialogue, std::chrono::seconds(seconds), [this, inAbortMethods] {
+    // Outside the abort methods an abort ends the delay; inside, a new one does.
+    return stopping_ || (inAbortMethods ? PendingAborts() > 0 : dialogue_.abortRequests > 0);
+  });
+  dialogue_.delay = nullptr;
+  dialogue.unlock();
+  session.lock();
+}
+
+void HostSession::RunMethod(std::string name) {
+  std::unique_lock session(session_);
+  auto& state = host_.HostState();
+  state.answers.clear();
+  state.transcript.clear();
+  state.hostAbort = refhost::State::HostAbort::None;
+  state.interruptTaken = false;
+  state.abortMethodsRunning = false;
+  state.exchanges = 0;
+  state.exchangeLimit = options_.maxExchanges;
+  state.sleepDelays = false;
+  state.language = language_;
+  state.interrupt = &interrupt_;
+  state.echo = [this](const std::string& line) {
+    std::lock_guard dialogue(dialogueMutex_);
+    dialogue_.transcript.push_back(line);
+  };
+  state.ask = [this, &session](const std::string& prompt, bool secret) {
+    return WaitForAnswer(session, prompt, secret);
+  };
+  state.delay = [this, &session](std::int32_t seconds, const std::string& text) { WaitDelay(session, seconds, text); };
+  std::string outcome;
+  try {
+    dd::Ptr<dd::HostObject> obj = host_.Items().Find(name, kMethod);
+    bool inAbort = false;
+    model_.ExecuteMethodBody(host_.Kernel(), host_.Model(), name, obj, inAbort);
+    using Abort = refhost::State::HostAbort;
+    outcome = state.hostAbort == Abort::ExchangeLimit
+                  ? "aborted after " + std::to_string(options_.maxExchanges) + " exchanges"
+              : state.hostAbort != Abort::None || state.interruptTaken ? "aborted"
+                                                                       : "ended";
+  } catch (const dd::Error& e) {
+    outcome = "failed: " + e.Message();
+  } catch (const std::exception& e) {
+    outcome = std::string("failed: ") + e.what();
+  }
+  state.ask = nullptr;
+  state.delay = nullptr;
+  state.echo = nullptr;
+  state.interrupt = nullptr;
+  std::lock_guard dialogue(dialogueMutex_);
+  dialogue_.running = false;
+  dialogue_.outcome = outcome;
+  dialogue_.question.reset();
+  dialogue_.delay = nullptr;
+  dialogueChanged_.notify_all();
+}
+
+Json HostSession::MethodState() {
+  std::lock_guard dialogue(dialogueMutex_);
+  Json delay = dialogue_.delay;
+  if (delay.is_object()) {
+    const auto now =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch());
+    delay["elapsed_ms"] = now.count() - delay["started_ms"].get<std::int64_t>();
+  }
+  return {{"method", dialogue_.method.empty() ? Json(nullptr) : Json(dialogue_.method)},
+          {"running", dialogue_.running},
+          {"transcript", dialogue_.transcript},
+          {"question", dialogue_.question ? dialogue_.question->shown : Json(nullptr)},
+          {"delay", delay},
+          {"aborting", dialogue_.abortRequests > 0},
+          {"outcome", dialogue_.outcome.empty() ? Json(nullptr) : Json(dialogue_.outcome)}};
+}
+
+std::string HostSession::MethodTranscript() {
+  std::lock_guard dialogue(dialogueMutex_);
+  std::ostringstream out;
+  out << dialogue_.method << "\n";
+  for (const auto& line : dialogue_.transcript) out << line << "\n";
+  if (!dialogue_.outcome.empty()) out << "(" << dialogue_.outcome << ")\n";
+  return out.str();
+}
+
+Json HostSession::Answer(std::int64_t id, const Json& given) {
+  std::string answer;
+  if (given.is_string()) {
+    answer = given.get<std::string>();
+  } else if (given.is_number_integer()) {
+    answer = std::to_string(given.get<std::int64_t>());
+  } else if (given.is_number()) {
+    std::ostringstream text;
+    text.precision(17);
+    text << given.get<double>();
+    answer = text.str();
+  } else if (!given.is_null()) {
+    throw ApiError(400, "\"answer\" takes a number or a text");
+  }
+  std::optional<Json> variable;
+  std::string variableName;
+  {
+    std::lock_guard dialogue(dialogueMutex_);
+    if (!dialogue_.question || dialogue_.question->id != id) {
+      throw ApiError(409, "no question " + std::to_string(id) + " is waiting for an answer");
+    }
+    variable = dialogue_.question->variable;
+    if (variable) variableName = dialogue_.question->shown["variable"].get<std::string>();
+  }
+  // A value entry for a variable takes what the variable's type and limits take.
+  if (variable && answer != "cancel" && answer != "abort") {
+    const auto parsed = refhost::ParseValue(*variable, answer, language_);
+    if (!parsed.value) throw ApiError(422, Refusal(variableName, parsed.refusal));
+  }
+  std::lock_guard dialogue(dialogueMutex_);
+  if (!dialogue_.question || dialogue_.question->id != id) {
+    throw ApiError(409, "no question " + std::to_string(id) + " is waiting for an answer");
+  }
+  dialogue_.answer = answer;
+  dialogueChanged_.notify_all();
+  return {{"accepted", true}};
+}
+
+Json HostSession::Abort() {
+  std::lock_guard dialogue(dialogueMutex_);
+  if (!dialogue_.running) throw ApiError(409, "no method is running");
+  ++dialogue_.abortRequests;
+  interrupt_ = 1;
+  dialogueChanged_.notify_all();
+  return {{"aborting", true}};
+}
+
+}  // namespace web

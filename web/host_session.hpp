@@ -1,0 +1,126 @@
+// One reference-host session behind the web API: what a host page asks of the
+// component and the device, as JSON. Every call is safe from any thread; a
+// method runs on a thread of its own, and its prompts become questions that
+// wait for an answer through the API.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "refhost/host.hpp"
+#include "refhost/render_json.hpp"
+#include "shell/dd_data_model.hpp"
+
+namespace web {
+
+using refhost::Json;
+
+// A request the API refuses: the HTTP status and a message for the user.
+struct ApiError : std::runtime_error {
+  ApiError(int httpStatus, const std::string& message) : std::runtime_error(message), status(httpStatus) {}
+  int status;
+};
+
+struct SessionOptions {
+  std::string language;  // "" = the default text
+  std::string link;      // what the device is, as the header shows it
+  // A method may exchange this many times before it is aborted; its abort
+  // methods get as many again.
+  std::uint64_t maxExchanges = 1000;
+  // A question nobody answers for this long aborts the method.
+  std::chrono::milliseconds questionTimeout = std::chrono::minutes(10);
+};
+
+class HostSession {
+ public:
+  // The host must have run InitAll and Connect, and have its device attached
+  // and read; both must outlive the session.
+  HostSession(refhost::RefHost& host, dd::DDDataModel& model, SessionOptions options);
+  // Aborts a running method and waits until it (and its abort methods) ended.
+  ~HostSession();
+  HostSession(const HostSession&) = delete;
+  HostSession& operator=(const HostSession&) = delete;
+
+  // Identity, link, languages, language, what keeps the device busy.
+  Json Status();
+  void SetLanguage(const std::string& code);
+  // The menus below the root menu, as a navigation tree.
+  Json Tree(const std::string& root);
+  // One menu's entries in order, invalid ones left out.
+  Json MenuPage(const std::string& name);
+  // Checks the value, writes it through the variable's post-edit methods, then
+  // re-reads what the refresh and unit relations name for it.
+  Json Send(const std::string& name, const Json& value);
+  // Re-reads variables from the device.
+  Json Read(const std::vector<std::string>& names);
+  // The measured values (each dynamic variable's digital and analog values).
+  Json Trend();
+
+  Json StartMethod(const std::string& name);
+  Json MethodState();
+  std::string MethodTranscript();
+  Json Answer(std::int64_t question, const Json& answer);
+  Json Abort();
+
+ private:
+  struct Question {
+    std::int64_t id = 0;
+    Json shown;                    // what the API shows of it
+    std::optional<Json> variable;  // the variable a value entry sets, as described
+    bool secret = false;
+  };
+  struct Dialogue {
+    std::string method;
+    bool running = false;
+    std::vector<std::string> transcript;
+    std::optional<Question> question;
+    std::optional<std::string> answer;  // given, not yet taken
+    Json delay;                         // null when none
+    int abortRequests = 0;
+    int abortsTaken = 0;  // by prompts inside the abort methods
+    std::string outcome;
+    std::int64_t nextQuestion = 1;
+  };
+
+  // Asks the component for the item's attributes (and validity), once per build.
+  bool Ask(const std::string& name, std::int32_t kind);
+  Json VariableEntry(const std::string& name, bool readOnlyFlag, std::map<std::string, bool>& asked);
+  Json Describe(const std::string& name, bool* valid);
+  // Values that other requests must not overwrite while this runs.
+  void RefuseWhileBusy(const char* what);
+  void RunMethod(std::string name);
+  std::optional<std::string> WaitForAnswer(std::unique_lock<std::mutex>& session, const std::string& prompt,
+                                           bool secret);
+  void WaitDelay(std::unique_lock<std::mutex>& session, std::int32_t seconds, const std::string& text);
+  int PendingAborts() const;
+
+  refhost::RefHost& host_;
+  dd::DDDataModel& model_;
+  SessionOptions options_;
+  std::mutex session_;  // the host, the model and the value store
+  std::string language_;
+  std::vector<std::string> languages_;
+  std::map<std::string, std::string> unitHolders_;                  // variable -> the variable holding its unit
+  std::map<std::string, std::vector<std::string>> unitDependents_;  // holder -> its dependents
+  std::map<std::string, std::vector<std::string>> refreshes_;       // watched variable -> what to re-read
+  std::atomic<int> interrupt_{0};
+
+  std::mutex dialogueMutex_;
+  std::condition_variable dialogueChanged_;
+  Dialogue dialogue_;
+  bool stopping_ = false;
+  std::thread runner_;
+};
+
+}  // namespace web

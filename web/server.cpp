@@ -1,0 +1,183 @@
+#include "web/server.hpp"
+
+#include <httplib.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <random>
+#include <stdexcept>
+
+namespace web {
+namespace {
+
+void Reply(httplib::Response& res, int status, const Json& body) {
+  res.status = status;
+  res.set_content(body.dump(-1, ' ', false, Json::error_handler_t::replace), "application/json");
+}
+
+void Fail(httplib::Response& res, int status, const std::string& message) { Reply(res, status, {{"error", message}}); }
+
+// Compares without telling through its time how much of the token matched.
+bool SameToken(const std::string& given, const std::string& token) {
+  if (given.size() != token.size()) return false;
+  unsigned char differ = 0;
+  for (std::size_t i = 0; i < token.size(); ++i) differ |= static_cast<unsigned char>(given[i] ^ token[i]);
+  return differ == 0;
+}
+
+// A POST body: a JSON object, or a refusal.
+Json Body(const httplib::Request& req) {
+  const auto type = req.get_header_value("Content-Type");
+  if (type.rfind("application/json", 0) != 0)
+    throw ApiError(415, "the body must be JSON (Content-Type: application/json)");
+  const auto body = Json::parse(req.body, nullptr, false);
+  if (body.is_discarded() || !body.is_object()) throw ApiError(400, "the body must be a JSON object");
+  return body;
+}
+
+std::string StringField(const Json& body, const char* key) {
+  const auto it = body.find(key);
+  if (it == body.end() || !it->is_string()) throw ApiError(400, std::string("\"") + key + "\" must be a text");
+  return it->get<std::string>();
+}
+
+// Runs a handler, turning refusals into their status and every other failure into 500.
+template <class F>
+httplib::Server::Handler Guarded(F f) {
+  return [f](const httplib::Request& req, httplib::Response& res) {
+    try {
+      f(req, res);
+    } catch (const ApiError& e) {
+      Fail(res, e.status, e.what());
+    } catch (const dd::Error& e) {
+      Fail(res, 500, e.Source() + ": " + e.Message());
+    } catch (const std::exception& e) {
+      Fail(res, 500, e.what());
+    }
+  };
+}
+
+constexpr const char* kIndex = R"(<!doctype html>
+<html><head><meta charset="utf-8"><title>ddhost</title></head>
+<body><h1>ddhost serve</h1>
+<p>The page comes later. The JSON API is under <code>/api/</code>; every request carries the token in the
+<code>X-DDHost-Token</code> header.</p>
+<pre id="status"></pre>
+<script>
+const token = new URLSearchParams(location.search).get("token");
+sessionStorage.setItem("ddhost-token", token);
+history.replaceState(null, "", "/");
+fetch("/api/status", {headers: {"X-DDHost-Token": token}})
+  .then(r => r.json()).then(s => document.getElementById("status").textContent = JSON.stringify(s, null, 2));
+</script></body></html>
+)";
+
+}  // namespace
+
+std::string NewToken() {
+  std::array<unsigned char, 16> bytes{};
+  std::ifstream random("/dev/urandom", std::ios::binary);
+  if (!random.read(reinterpret_cast<char*>(bytes.data()), bytes.size())) {
+    std::random_device device;
+    for (auto& byte : bytes) byte = static_cast<unsigned char>(device());
+  }
+  std::string out;
+  for (const auto byte : bytes) {
+    char hex[3];
+    std::snprintf(hex, sizeof hex, "%02x", byte);
+    out += hex;
+  }
+  return out;
+}
+
+Server::Server(HostSession& session, const std::string& address, int port, std::string token)
+    : session_(session), http_(std::make_unique<httplib::Server>()), address_(address), token_(std::move(token)) {
+  if (token_.size() < 32) throw std::invalid_argument("the access token is too short");
+  http_->set_payload_max_length(kMaxBody);
+  http_->set_read_timeout(5, 0);
+  http_->set_write_timeout(5, 0);
+  Routes();
+  port_ = port == 0 ? http_->bind_to_any_port(address_) : (http_->bind_to_port(address_, port) ? port : -1);
+  if (port_ < 0) throw std::runtime_error("cannot listen on " + address_ + ":" + std::to_string(port));
+}
+
+Server::~Server() { Stop(); }
+
+std::string Server::Url() const {
+  const bool v6 = address_.find(':') != std::string::npos;
+  return "http://" + (v6 ? "[" + address_ + "]" : address_) + ":" + std::to_string(port_) + "/?token=" + token_;
+}
+
+void Server::Run() { http_->listen_after_bind(); }
+
+void Server::Stop() { http_->stop(); }
+
+void Server::Routes() {
+  // Everything needs the token: the page once in its query, the API in the header.
+  http_->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+    const bool page = req.method == "GET" && req.path == "/";
+    const auto given = page ? req.get_param_value("token") : req.get_header_value(kTokenHeader);
+    if (SameToken(given, token_)) return httplib::Server::HandlerResponse::Unhandled;
+    Fail(res, 401, "this server needs its access token (the URL it printed at start)");
+    return httplib::Server::HandlerResponse::Handled;
+  });
+  http_->set_post_routing_handler([](const httplib::Request&, httplib::Response& res) {
+    res.set_header("Cache-Control", "no-store");
+    res.set_header("X-Content-Type-Options", "nosniff");
+  });
+
+  http_->Get("/", [](const httplib::Request&, httplib::Response& res) { res.set_content(kIndex, "text/html"); });
+  http_->Get("/api/status",
+             Guarded([this](const httplib::Request&, httplib::Response& res) { Reply(res, 200, session_.Status()); }));
+  http_->Post("/api/language", Guarded([this](const httplib::Request& req, httplib::Response& res) {
+                session_.SetLanguage(StringField(Body(req), "language"));
+                Reply(res, 200, session_.Status());
+              }));
+  http_->Get("/api/menus", Guarded([this](const httplib::Request& req, httplib::Response& res) {
+               Reply(res, 200, session_.Tree(req.has_param("root") ? req.get_param_value("root") : "root_menu"));
+             }));
+  http_->Get(R"(/api/menu/([A-Za-z0-9_]{1,100}))", Guarded([this](const httplib::Request& req, httplib::Response& res) {
+               Reply(res, 200, session_.MenuPage(req.matches[1]));
+             }));
+  http_->Post("/api/send", Guarded([this](const httplib::Request& req, httplib::Response& res) {
+                const auto body = Body(req);
+                if (!body.contains("value")) throw ApiError(400, "\"value\" is missing");
+                Reply(res, 200, session_.Send(StringField(body, "name"), body["value"]));
+              }));
+  http_->Post("/api/read", Guarded([this](const httplib::Request& req, httplib::Response& res) {
+                const auto body = Body(req);
+                const auto names = body.find("names");
+                if (names == body.end() || !names->is_array()) throw ApiError(400, "\"names\" must be a list of texts");
+                std::vector<std::string> list;
+                for (const auto& name : *names) {
+                  if (!name.is_string()) throw ApiError(400, "\"names\" must be a list of texts");
+                  list.push_back(name.get<std::string>());
+                }
+                Reply(res, 200, session_.Read(list));
+              }));
+  http_->Get("/api/trend",
+             Guarded([this](const httplib::Request&, httplib::Response& res) { Reply(res, 200, session_.Trend()); }));
+  http_->Post("/api/method/start", Guarded([this](const httplib::Request& req, httplib::Response& res) {
+                Reply(res, 202, session_.StartMethod(StringField(Body(req), "name")));
+              }));
+  http_->Get("/api/method", Guarded([this](const httplib::Request&, httplib::Response& res) {
+               Reply(res, 200, session_.MethodState());
+             }));
+  http_->Get("/api/method/transcript", Guarded([this](const httplib::Request&, httplib::Response& res) {
+               res.set_content(session_.MethodTranscript(), "text/plain; charset=utf-8");
+             }));
+  http_->Post("/api/method/answer", Guarded([this](const httplib::Request& req, httplib::Response& res) {
+                const auto body = Body(req);
+                const auto id = body.find("id");
+                if (id == body.end() || !id->is_number_integer())
+                  throw ApiError(400, "\"id\" must be the question's id");
+                Reply(res, 200, session_.Answer(id->get<std::int64_t>(), body.value("answer", Json(nullptr))));
+              }));
+  http_->Post("/api/method/abort", Guarded([this](const httplib::Request& req, httplib::Response& res) {
+                Body(req);
+                Reply(res, 200, session_.Abort());
+              }));
+}
+
+}  // namespace web
