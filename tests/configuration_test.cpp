@@ -73,7 +73,8 @@ TEST(Configuration, FileKeepsEveryValueAsTypedAndNeverTheAccessCode) {
   for (auto& v : leaking.values) {
     if (v.name == refhost::kAccessCodeParameter) v.raw = dd::Variant::Long(58);
   }
-  for (const auto& row : refhost::ToJson(leaking).at("variables")) {
+  const auto file = refhost::ToJson(leaking);
+  for (const auto& row : file.at("variables")) {
     if (row.at("name") == refhost::kAccessCodeParameter) {
       EXPECT_FALSE(row.contains("raw"));
       EXPECT_EQ(row.at("not_read"), refhost::kAccessCodeNotKept);
