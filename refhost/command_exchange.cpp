@@ -129,6 +129,18 @@ CommandDescription DescribeCommand(const std::shared_ptr<State>& state, std::int
   return out;
 }
 
+const Node* IndexField(const CommandDescription::Transaction& transaction) {
+  for (const auto& item : transaction.request) {
+    if (const auto* index = item->Find("IsIndex"); index && index->value.AsBoolean()) return item.get();
+  }
+  return nullptr;
+}
+
+std::string RefName(const Node& item) {
+  const auto ref = RefOf(item);
+  return ref ? ref->Name() : std::string();
+}
+
 std::string ShownValue(std::string_view variable, const dd::Variant& value) {
   return variable == kAccessCodeParameter ? std::string(kMasked) : value.ToString();
 }

@@ -45,6 +45,11 @@ struct CommandDescription {
 // Asks the component for the command of that number; an unknown number is an error.
 CommandDescription DescribeCommand(const std::shared_ptr<State>& state, std::int32_t number, std::string_view caller);
 
+// The request field that selects array elements, if the transaction has one.
+const Node* IndexField(const CommandDescription::Transaction& transaction);
+// The name of the variable a data item refers to; "" when it refers to none.
+std::string RefName(const Node& item);
+
 // What the host shows of a variable's value: the access code never.
 std::string ShownValue(std::string_view variable, const dd::Variant& value);
 

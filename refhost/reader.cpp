@@ -18,18 +18,6 @@ namespace {
 constexpr std::string_view kCaller = "Host.Read";
 constexpr int kRetries = 2;
 
-std::string RefName(const Node& item) {
-  const auto ref = std::dynamic_pointer_cast<ItemRefNode>(item.Child("Ref"));
-  return ref ? ref->Name() : std::string();
-}
-
-const Node* IndexField(const CommandDescription::Transaction& transaction) {
-  for (const auto& item : transaction.request) {
-    if (const auto* index = item->Find("IsIndex"); index && index->value.AsBoolean()) return item.get();
-  }
-  return nullptr;
-}
-
 // What a reply carries after its status bytes, constants and index left out.
 std::vector<std::string> Carried(const CommandDescription::Transaction& transaction, const std::string& index) {
   std::vector<std::string> out;
@@ -129,9 +117,12 @@ std::int32_t LowerBound(const std::vector<ReadUnit>& exchanges, const std::vecto
   return bound;
 }
 
-std::vector<std::string> ReadableVariables(RefHost& host) {
+namespace {
+
+// The registered variables the exchanges carry, in registration order.
+std::vector<std::string> Carried(RefHost& host, const std::vector<ReadUnit>& units) {
   std::set<std::string> carried;
-  for (const auto& unit : ReadExchanges(host)) carried.insert(unit.variables.begin(), unit.variables.end());
+  for (const auto& unit : units) carried.insert(unit.variables.begin(), unit.variables.end());
   std::vector<std::string> out;
   for (const auto& item : host.RegisteredItems()) {
     const auto name = item->RefNode()->Name();
@@ -140,17 +131,13 @@ std::vector<std::string> ReadableVariables(RefHost& host) {
   return out;
 }
 
+}  // namespace
+
+std::vector<std::string> ReadableVariables(RefHost& host) { return Carried(host, ReadExchanges(host)); }
+
 ReadPlan PlanReads(RefHost& host, const std::vector<std::string>& wanted) {
   auto units = ReadExchanges(host);
-  std::vector<std::string> names = wanted;
-  if (names.empty()) {
-    std::set<std::string> carried;
-    for (const auto& unit : units) carried.insert(unit.variables.begin(), unit.variables.end());
-    for (const auto& item : host.RegisteredItems()) {
-      const auto name = item->RefNode()->Name();
-      if (item->RefNode()->Kind() == dd::Code(dd::ItemKind::Variable) && carried.contains(name)) names.push_back(name);
-    }
-  }
+  const auto names = wanted.empty() ? Carried(host, units) : wanted;
   ReadPlan plan;
   std::set<std::string> left;
   for (const auto& name : names) {

@@ -30,19 +30,6 @@ std::int64_t WholeParameter(const SimulatedDevice& device, std::string_view name
   return static_cast<std::int64_t>(device.Parameter(name).Number().value_or(0));
 }
 
-// The request field that selects array elements, if the transaction has one.
-const Node* IndexField(const CommandDescription::Transaction& transaction) {
-  for (const auto& item : transaction.request) {
-    if (const auto* index = item->Find("IsIndex"); index && index->value.AsBoolean()) return item.get();
-  }
-  return nullptr;
-}
-
-std::string RefName(const Node& item) {
-  const auto ref = std::dynamic_pointer_cast<ItemRefNode>(item.Child("Ref"));
-  return ref ? ref->Name() : std::string();
-}
-
 }  // namespace
 
 class DeviceDescriptions {
