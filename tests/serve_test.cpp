@@ -63,12 +63,18 @@ class Serve : public ::testing::Test {
     return {res->status, Json::parse(res->body, nullptr, false)};
   }
 
-  // Polls the dialogue until it asks (or ends); bounded.
+  // Polls the dialogue until it asks a question not seen yet (or ends); bounded.
+  // An answered question stays pending until the method's thread takes it.
   Json NextQuestion() {
     for (int i = 0; i < 1500; ++i) {
       auto [status, state] = Get("/api/method");
       EXPECT_EQ(status, 200);
-      if (!state["question"].is_null() || !state["running"].get<bool>()) return state;
+      const auto& question = state["question"];
+      if (!question.is_null() && question["id"] != seen_) {
+        seen_ = question["id"];
+        return state;
+      }
+      if (!state["running"].get<bool>()) return state;
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     ADD_FAILURE() << "no question came";
@@ -98,6 +104,7 @@ class Serve : public ::testing::Test {
   std::unique_ptr<web::Server> server_;
   std::thread thread_;
   std::unique_ptr<httplib::Client> client_;
+  Json seen_;  // the id of the question NextQuestion returned last
 };
 
 TEST_F(Serve, EveryRequestNeedsTheToken) {
