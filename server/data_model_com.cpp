@@ -29,9 +29,13 @@ void StoreBack(const Ptr<Port>& obj, C** byRef) {
   *byRef = back.detach();
 }
 
-class DataModel final : public Dual<::IDDDataModel>, public Counted<DataModel> {
+// Every failure of an operation carries error info, missing arguments included.
+HRESULT Missing(const char* source) { return Fail(E_POINTER, source, "a required argument is missing"); }
+
+class DataModel final : public Dual<::IDDDataModel>, public ErrorInfoOf<::IDDDataModel>, public Counted<DataModel> {
  public:
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+    if (iid == IID_ISupportErrorInfo) return QueryFor<ISupportErrorInfo>(this, iid, out, {IID_ISupportErrorInfo});
     return QueryFor<::IDDDataModel>(this, iid, out,
                                     {IID_IUnknown, IID_IDispatch, __uuidof(::IDDDataModel), kIID_DDDataModelDefault});
   }
@@ -70,7 +74,7 @@ class DataModel final : public Dual<::IDDDataModel>, public Counted<DataModel> {
 
   HRESULT STDMETHODCALLTYPE ExecuteMethodBody(::IDDKernel* kernel, ::IDDHostComponentModel* model, BSTR* name,
                                               IUnknown** obj, VARIANT_BOOL* inAbort) override {
-    if (!name || !obj || !inAbort) return E_POINTER;
+    if (!name || !obj || !inAbort) return Missing("DDDataModel.ExecuteMethodBody");
     return Boundary("DDDataModel.ExecuteMethodBody", [&] {
       if (registry_.error) throw *registry_.error;
       auto object = In(*obj);
@@ -82,7 +86,7 @@ class DataModel final : public Dual<::IDDDataModel>, public Counted<DataModel> {
   }
 
   HRESULT STDMETHODCALLTYPE GetCompilerAttrs(::IKeyedCollection** result) override {
-    if (!result) return E_POINTER;
+    if (!result) return Missing("DDDataModel.GetCompilerAttrs");
     *result = nullptr;
     return Boundary("DDDataModel.GetCompilerAttrs", [&] { *result = ToCom(model_.GetCompilerAttrs()).detach(); });
   }
@@ -102,7 +106,7 @@ class DataModel final : public Dual<::IDDDataModel>, public Counted<DataModel> {
                                                 const std::string&, Ptr<Port>&),
                   const char* source, ::IDDKernel* kernel, ::IDDHostComponentModel* model, BSTR* name, C** obj,
                   R* result) {
-    if (!name || !obj || !result) return E_POINTER;
+    if (!name || !obj || !result) return Missing(source);
     *result = R{};
     return Boundary(source, [&] {
       Ptr<Port> object = In(*obj);

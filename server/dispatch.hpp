@@ -6,14 +6,44 @@
 // (first: the other platform headers need it)
 #include <oleauto.h>
 
+#include <string_view>
+
+#include "idl/kopa_hart_types_version.h"
 #include "kopa_hart_types.h"
 #include "server/com_ptr.hpp"
 
 namespace dd::com {
 
+// The host library's version as the IDL declares it, "major.minor".
+#define DD_VERSION_TEXT(v) #v
+#define DD_VERSION_OF(v) DD_VERSION_TEXT(v)
+inline constexpr std::string_view kHostLibraryVersion = DD_VERSION_OF(KOPA_HART_TYPES_VERSION);
+#undef DD_VERSION_OF
+#undef DD_VERSION_TEXT
+
+constexpr WORD VersionPart(std::string_view digits) {
+  if (digits.empty() || digits.size() > 4) throw "a version part is one to four digits";
+  WORD value = 0;
+  for (const char c : digits) {
+    if (c < '0' || c > '9') throw "a version part is one to four digits";
+    value = static_cast<WORD>(value * 10 + (c - '0'));
+  }
+  return value;
+}
+inline constexpr WORD kHostLibraryMajor = VersionPart(kHostLibraryVersion.substr(0, kHostLibraryVersion.find('.')));
+inline constexpr WORD kHostLibraryMinor =
+    VersionPart(kHostLibraryVersion.find('.') == std::string_view::npos
+                    ? std::string_view()
+                    : kHostLibraryVersion.substr(kHostLibraryVersion.find('.') + 1));
+
 // The type information of interface iid from the registered host library; empty
-// when it is not registered.
+// when it is not registered. The library is loaded once and shared by every
+// object until ReleaseHostTypeInfo.
 ComPtr<ITypeInfo> HostTypeInfo(REFIID iid);
+
+// Lets go of the loaded library (the module is about to be unloaded); the next
+// look-up loads it again.
+void ReleaseHostTypeInfo() noexcept;
 
 template <class I>
 class Dual : public I {

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "server/classes.hpp"
+#include "server/dispatch.hpp"
 #include "server/module.hpp"
 #include "server/query.hpp"
 #include "server/registration.hpp"
@@ -65,7 +66,12 @@ HRESULT STDAPICALLTYPE DllGetClassObject(REFCLSID clsid, REFIID iid, LPVOID* out
   return CLASS_E_CLASSNOTAVAILABLE;
 }
 
-HRESULT STDAPICALLTYPE DllCanUnloadNow() { return dd::com::CanUnload() ? S_OK : S_FALSE; }
+HRESULT STDAPICALLTYPE DllCanUnloadNow() {
+  if (!dd::com::CanUnload()) return S_FALSE;
+  // The caller may unload the DLL now: nothing of the host library may stay held.
+  dd::com::ReleaseHostTypeInfo();
+  return S_OK;
+}
 
 HRESULT STDAPICALLTYPE DllRegisterServer() { return dd::com::RegisterServer(); }
 

@@ -8,18 +8,44 @@
 
 namespace dd::com {
 
-void Check(HRESULT hr, std::string_view interfaceName, std::string_view member) {
-  if (SUCCEEDED(hr)) return;
+namespace {
+
+bool GivesErrorInfo(IUnknown* callee, REFIID iid) {
+  if (!callee) return false;
+  ComPtr<ISupportErrorInfo> support;
+  if (FAILED(callee->QueryInterface(IID_ISupportErrorInfo, reinterpret_cast<void**>(support.put()))) || !support) {
+    return false;
+  }
+  return support->InterfaceSupportsErrorInfo(iid) == S_OK;
+}
+
+[[noreturn]] void Throw(HRESULT hr, std::string_view interfaceName, std::string_view member, IErrorInfo* info) {
   std::string source = std::string(interfaceName).append(".").append(member);
   std::string message = "failed with " + FormatCode(hr);
-  ComPtr<IErrorInfo> info;
-  if (GetErrorInfo(0, info.put()) == S_OK && info) {
+  if (info) {
     Bstr s;
     Bstr d;
     if (SUCCEEDED(info->GetSource(s.put())) && s) source = Utf8(s);
     if (SUCCEEDED(info->GetDescription(d.put())) && d) message = Utf8(d);
   }
   throw Error(static_cast<std::int32_t>(hr), std::move(source), std::move(message));
+}
+
+}  // namespace
+
+void Check(HRESULT hr, IUnknown* callee, REFIID iid, std::string_view interfaceName, std::string_view member) {
+  if (SUCCEEDED(hr)) return;
+  // Taken before asking: whatever the answer, the thread keeps no error object.
+  ComPtr<IErrorInfo> info;
+  if (GetErrorInfo(0, info.put()) != S_OK) info = nullptr;
+  if (info && !GivesErrorInfo(callee, iid)) info = nullptr;
+  Throw(hr, interfaceName, member, info.get());
+}
+
+void Check(HRESULT hr, std::string_view interfaceName, std::string_view member) {
+  if (SUCCEEDED(hr)) return;
+  SetErrorInfo(0, nullptr);
+  Throw(hr, interfaceName, member, nullptr);
 }
 
 HRESULT Fail(HRESULT code, std::string_view source, std::string_view description) {
@@ -29,8 +55,13 @@ HRESULT Fail(HRESULT code, std::string_view source, std::string_view description
     const auto d = Wide(description);
     create->SetSource(const_cast<LPOLESTR>(s.c_str()));
     create->SetDescription(const_cast<LPOLESTR>(d.c_str()));
-    if (auto info = create.As<IErrorInfo>()) SetErrorInfo(0, info.get());
+    if (auto info = create.As<IErrorInfo>()) {
+      SetErrorInfo(0, info.get());
+      return code;
+    }
   }
+  // No error object of its own: at least none of an earlier failure.
+  SetErrorInfo(0, nullptr);
   return code;
 }
 

@@ -11,9 +11,24 @@
 
 namespace dd::com {
 
-// Throws dd::Error for a failed call: code, and source and description from the
-// callee's error info (or "Interface.Member" and the code where it set none).
+// Throws dd::Error for a failed call of the callee's interface iid: the code, with
+// source and description from the thread's error info when the callee says it
+// sets it for iid, else "Interface.Member" and the code. The thread's error info
+// is taken either way, so that it never reaches a later failure.
+void Check(HRESULT hr, IUnknown* callee, REFIID iid, std::string_view interfaceName, std::string_view member);
+
+// The same for a call with no object to ask (a platform function): the code alone.
 void Check(HRESULT hr, std::string_view interfaceName, std::string_view member);
+
+// ISupportErrorInfo of an object whose every failure on interface I carries
+// error info (the object answers IUnknown for it).
+template <class I>
+class ErrorInfoOf : public ISupportErrorInfo {
+ public:
+  HRESULT STDMETHODCALLTYPE InterfaceSupportsErrorInfo(REFIID iid) override {
+    return iid == __uuidof(I) ? S_OK : S_FALSE;
+  }
+};
 
 // Sets the thread's error info and returns the code.
 HRESULT Fail(HRESULT code, std::string_view source, std::string_view description);

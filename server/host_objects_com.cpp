@@ -9,12 +9,19 @@
 namespace dd::com {
 namespace {
 
+// Through the class object rather than CoCreateInstance, so that the error info of
+// a failed creation is taken only where the class object says it gives it.
 template <class Port>
 Ptr<HostObject> CreateAs(const CLSID& classId) {
-  ComPtr<typename ComOf<Port>::type> object;
-  Check(CoCreateInstance(classId, nullptr, CLSCTX_INPROC_SERVER, __uuidof(typename ComOf<Port>::type),
-                         reinterpret_cast<void**>(object.put())),
-        "CreateObject", InfoOf(ClassOf<Port>::value).interfaceName);
+  using C = typename ComOf<Port>::type;
+  const auto name = InfoOf(ClassOf<Port>::value).interfaceName;
+  ComPtr<IClassFactory> factory;
+  Check(CoGetClassObject(classId, CLSCTX_INPROC_SERVER, nullptr, IID_IClassFactory,
+                         reinterpret_cast<void**>(factory.put())),
+        "CreateObject", name);
+  ComPtr<C> object;
+  Check(factory->CreateInstance(nullptr, __uuidof(C), reinterpret_cast<void**>(object.put())), factory.get(),
+        IID_IClassFactory, "CreateObject", name);
   return Wrap(std::move(object));
 }
 

@@ -6,9 +6,12 @@
 // (first: the other platform headers need it)
 #include <oleauto.h>
 
+#include <algorithm>
+#include <memory>
 #include <span>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "host/host_objects.hpp"
 #include "kopa_hart_types.h"
@@ -101,6 +104,32 @@ auto Take(C* v) -> decltype(Wrap(ComPtr<C>())) {
 }
 Variant Take(VARIANT& v);
 
+// A body's Long locals as the host reaches them by reference: storage of the type
+// the interface declares, loaded from the locals before each builtin and stored
+// back into them after it.
+class LongLocals {
+ public:
+  long* Add(std::span<std::int32_t> locals) {
+    refs_.push_back({locals, std::make_unique<long[]>(locals.size())});
+    Load(refs_.back());
+    return refs_.back().storage.get();
+  }
+  void Load() {
+    for (auto& r : refs_) Load(r);
+  }
+  void Store() {
+    for (auto& r : refs_) std::copy_n(r.storage.get(), r.locals.size(), r.locals.begin());
+  }
+
+ private:
+  struct Ref {
+    std::span<std::int32_t> locals;
+    std::unique_ptr<long[]> storage;
+  };
+  static void Load(Ref& r) { std::copy(r.locals.begin(), r.locals.end(), r.storage.get()); }
+  std::vector<Ref> refs_;
+};
+
 template <class C>
 class Proxy : public ComObject {
  public:
@@ -109,12 +138,17 @@ class Proxy : public ComObject {
 
  protected:
   C* com() const { return p_.get(); }
-  void Check(HRESULT hr, std::string_view member) const { com::Check(hr, name_, member); }
+  void Check(HRESULT hr, std::string_view member) const { com::Check(hr, p_.get(), __uuidof(C), name_, member); }
 
   template <class... P, class... A>
   void Call(HRESULT (STDMETHODCALLTYPE C::*m)(P...), std::string_view member, A&&... args) {
-    Check((p_.get()->*m)(std::forward<A>(args)...), member);
+    if (around_) around_->Load();
+    const HRESULT hr = (p_.get()->*m)(std::forward<A>(args)...);
+    if (around_) around_->Store();
+    Check(hr, member);
   }
+  // Locals the host may read and write while any call of this object runs.
+  void Around(LongLocals* locals) { around_ = locals; }
   // A member that answers through its last argument, as COM hands the answer out.
   template <class Raw, class... P, class... A>
   Raw Result(HRESULT (STDMETHODCALLTYPE C::*m)(P...), std::string_view member, A&&... args) {
@@ -135,6 +169,7 @@ class Proxy : public ComObject {
  private:
   ComPtr<C> p_;
   std::string_view name_;
+  LongLocals* around_ = nullptr;
 };
 
 // The host's object-creation service: CoCreateInstance with the host library's

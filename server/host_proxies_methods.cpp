@@ -7,8 +7,6 @@
 namespace dd::com {
 namespace {
 
-static_assert(sizeof(long) == sizeof(std::int32_t), "locals go to the host as 32-bit integers by reference");
-
 // Variable identifiers for a prompt: the integer 0 when there are none, else a
 // copy of the array, copied back after the call (the host may change it).
 class Ids {
@@ -77,13 +75,17 @@ void Add(std::string_view key, const Variant& value) override {
   Call(&::IKeyedCollection::Add, "Add", Arg(key), ArgVariant(value));
 }
 void AddLongRef(std::string_view key, std::int32_t& local) override {
-  Call(&::IKeyedCollection::AddLongRef, "AddLongRef", Arg(key), reinterpret_cast<long*>(&local));
+  Call(&::IKeyedCollection::AddLongRef, "AddLongRef", Arg(key), locals_.Add(std::span(&local, 1)));
 }
 void AddLongArrayRef(std::string_view key, std::span<std::int32_t> local) override {
   Call(&::IKeyedCollection::AddLongArrayRef, "AddLongArrayRef", Arg(key), static_cast<long>(local.size()),
-       reinterpret_cast<long*>(local.data()));
+       locals_.Add(local));
 }
 DD_PROXY_GET_VALUE(Count, std::int32_t)
+LongLocals& Locals() { return locals_; }
+
+private:
+LongLocals locals_;
 DD_PROXY_END(IKeyedCollection)
 
 // The builtins object also offers the extension interface; the bodies only hold it.
@@ -190,7 +192,15 @@ class IDDBuiltinsProxy final : public dd::IDDBuiltins, public dd::IDDBuiltinsExt
   }
   void putref_Locals(const Ptr<dd::IKeyedCollection>& locals) override {
     Call(&::IDDBuiltins::putref_Locals, "Locals", Arg(locals));
+    // Held to the next hand-over or the end of the body: the host keeps
+    // references into its storage until then.
+    auto* proxy = dynamic_cast<IKeyedCollectionProxy*>(locals.get());
+    Around(proxy ? &proxy->Locals() : nullptr);
+    locals_ = locals;
   }
+
+ private:
+  Ptr<dd::IKeyedCollection> locals_;
 };
 
 Ptr<dd::IDDBuiltins> Wrap(ComPtr<::IDDBuiltins> p) {

@@ -15,11 +15,16 @@ namespace dd::com {
 namespace {
 
 // A text made when asked: a failure making it is the call's failure.
+constexpr const char* kSource = "KernelInformation";
+
+// Every failure carries error info, missing arguments included.
+HRESULT Missing() { return Fail(E_POINTER, kSource, "a required argument is missing"); }
+
 template <class MakeText>
 HRESULT AnswerWith(BSTR* out, MakeText text) {
-  if (!out) return E_POINTER;
+  if (!out) return Missing();
   *out = nullptr;
-  return Boundary("KernelInformation", [&] { *out = NewBstr(text()); });
+  return Boundary(kSource, [&] { *out = NewBstr(text()); });
 }
 HRESULT Answer(BSTR* out, std::string_view text) {
   return AnswerWith(out, [text] { return text; });
@@ -27,16 +32,19 @@ HRESULT Answer(BSTR* out, std::string_view text) {
 
 // A new picture object (icon kind) made from the icon resource; the caller owns it.
 HRESULT Picture(int resource, IPictureDisp** out) {
-  if (!out) return E_POINTER;
+  if (!out) return Missing();
   *out = nullptr;
   auto icon = static_cast<HICON>(LoadImageW(ThisModule(), MAKEINTRESOURCEW(resource), IMAGE_ICON, 0, 0, 0));
-  if (!icon) return Fail(HRESULT_FROM_WIN32(GetLastError()), "KernelInformation", "the icon resource cannot be loaded");
+  if (!icon) return Fail(HRESULT_FROM_WIN32(GetLastError()), kSource, "the icon resource cannot be loaded");
   PICTDESC desc{};
   desc.cbSizeofstruct = sizeof(desc);
   desc.picType = PICTYPE_ICON;
   desc.icon.hicon = icon;
   const HRESULT hr = OleCreatePictureIndirect(&desc, IID_IPictureDisp, TRUE, reinterpret_cast<void**>(out));
-  if (FAILED(hr)) DestroyIcon(icon);
+  if (FAILED(hr)) {
+    DestroyIcon(icon);
+    return Fail(hr, kSource, "the icon picture cannot be made");
+  }
   return hr;
 }
 
@@ -48,9 +56,12 @@ std::string ServerPath() {
   return Utf8(folder.data(), folder.size());
 }
 
-class KernelInformation final : public Dual<::IKernelInformation>, public Counted<KernelInformation> {
+class KernelInformation final : public Dual<::IKernelInformation>,
+                                public ErrorInfoOf<::IKernelInformation>,
+                                public Counted<KernelInformation> {
  public:
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+    if (iid == IID_ISupportErrorInfo) return QueryFor<ISupportErrorInfo>(this, iid, out, {IID_ISupportErrorInfo});
     return QueryFor<::IKernelInformation>(
         this, iid, out, {IID_IUnknown, IID_IDispatch, __uuidof(::IKernelInformation), kIID_KernelInformationDefault});
   }
@@ -79,7 +90,7 @@ class KernelInformation final : public Dual<::IKernelInformation>, public Counte
     return Answer(value, identity::StdMenuEntry(menuId));
   }
   HRESULT STDMETHODCALLTYPE get_ExtMenuEntry(long, long* value) override {
-    if (!value) return E_POINTER;
+    if (!value) return Missing();
     *value = 0;
     return S_OK;
   }

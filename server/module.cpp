@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "server/dispatch.hpp"
+
 namespace dd::com {
 namespace {
 
@@ -33,10 +35,13 @@ bool CanUnload() { return g_objects == 0 && g_locks == 0; }
 
 }  // namespace dd::com
 
-extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
+extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved) {
   if (reason == DLL_PROCESS_ATTACH) {
     dd::com::g_module = instance;
     DisableThreadLibraryCalls(instance);
   }
+  // Unloaded while the process goes on: let go of the host library. At process
+  // exit the libraries it lives in may be gone already, so it is left alone.
+  if (reason == DLL_PROCESS_DETACH && !reserved) dd::com::ReleaseHostTypeInfo();
   return TRUE;
 }

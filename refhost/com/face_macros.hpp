@@ -72,13 +72,13 @@ FaceKind KindOf(FaceBase* (*make)(NodeObject&, dd::HostObject&)) {
   }
 #define DD_GET_OBJ(M, I)                                  \
   HRESULT STDMETHODCALLTYPE get_##M(::I** out) override { \
-    if (!out) return E_POINTER;                           \
+    if (!out) return Missing();                           \
     *out = nullptr;                                       \
     return Do([&] { Out(port().get_##M(), out); });       \
   }
 #define DD_GET_VALUE(M, T, Expr)                       \
   HRESULT STDMETHODCALLTYPE get_##M(T* out) override { \
-    if (!out) return E_POINTER;                        \
+    if (!out) return Missing();                        \
     return Do([&] { *out = Expr(port().get_##M()); }); \
   }
 #define DD_ADD1(I)                                 \
@@ -87,7 +87,7 @@ FaceKind KindOf(FaceBase* (*make)(NodeObject&, dd::HostObject&)) {
   }
 #define DD_ADD3(I)                                                            \
   HRESULT STDMETHODCALLTYPE Add(::I* v, LONG* before, LONG* after) override { \
-    if (!before || !after) return E_POINTER;                                  \
+    if (!before || !after) return Missing();                                  \
     return Do([&] { port().Add(In<dd::I>(v), *before, *after); });            \
   }
 #define DD_REF_AND_ITEM()    \

@@ -17,7 +17,7 @@ DD_FACE_END(IDDHartCommand)
 DD_FACE_BEGIN(IDDTransactionList)
 // The host's own member before Add; the component never calls it.
 HRESULT STDMETHODCALLTYPE get_Count(LONG* out) override {
-  if (!out) return E_POINTER;
+  if (!out) return Missing();
   *out = 0;
   return E_NOTIMPL;
 }
@@ -102,7 +102,7 @@ DD_FACE_BEGIN(IDDArrayElementList)
 DD_ADD3(IDDArrayElement)
 DD_GET_VALUE(Count, LONG, static_cast<LONG>)
 HRESULT STDMETHODCALLTYPE Item(LONG position, ::IDDArrayElement** out) override {
-  if (!out) return E_POINTER;
+  if (!out) return Missing();
   *out = nullptr;
   return Do([&] { Out(port().Item(position), out); });
 }

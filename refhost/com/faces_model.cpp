@@ -11,7 +11,7 @@ Ptr<dd::HostObject> VariantObjectFromCom(IUnknown* object) { return ObjectOf(obj
 
 DD_FACE_BEGIN(IDDItemRef)
 HRESULT STDMETHODCALLTYPE Define(BSTR* name, LONG* kind) override {
-  if (!name || !kind) return E_POINTER;
+  if (!name || !kind) return Missing();
   return Do([&] { port().Define(dd::com::Utf8(*name), *kind); });
 }
 DD_GET_VALUE(Name, BSTR, dd::com::NewBstr)
@@ -29,7 +29,7 @@ DD_FACE_END(IDDItem)
 DD_FACE_BEGIN(IDDItemList)
 DD_ADD1(IDDItem)
 HRESULT STDMETHODCALLTYPE Item(::IDDItemRef* ref, ::IDDItem** out) override {
-  if (!out) return E_POINTER;
+  if (!out) return Missing();
   *out = nullptr;
   return Do([&] { Out(port().Item(In<dd::IDDItemRef>(ref)), out); });
 }
@@ -49,7 +49,7 @@ DD_FACE_BEGIN(IDDHostComponentModel)
 DD_GET_OBJ(Items, IDDItemList)
 DD_GET_OBJ(Diagnostics, IDDDiagnostics)
 HRESULT STDMETHODCALLTYPE GetBuiltins(IUnknown** obj, BSTR* methodName, ::IDDBuiltins** out) override {
-  if (!obj || !methodName || !out) return E_POINTER;
+  if (!obj || !methodName || !out) return Missing();
   *out = nullptr;
   return Do([&] { Out(port().GetBuiltins(ObjectOf(*obj), dd::com::Utf8(*methodName)), out); });
 }
@@ -58,7 +58,7 @@ DD_FACE_END(IDDHostComponentModel)
 DD_FACE_BEGIN(IDDKernel)
 #define DD_LOOKUP(M, I)                                                \
   HRESULT STDMETHODCALLTYPE M(::IDDItemRef* ref, ::I** out) override { \
-    if (!out) return E_POINTER;                                        \
+    if (!out) return Missing();                                        \
     *out = nullptr;                                                    \
     return Do([&] { Out(port().M(In<dd::IDDItemRef>(ref)), out); });   \
   }
@@ -68,12 +68,12 @@ DD_LOOKUP(GetCollection, IDDHartCollection)
 DD_LOOKUP(GetMethod, IDDMethod)
 #undef DD_LOOKUP
 HRESULT STDMETHODCALLTYPE GetArrayElement(::IDDItemArray* array, VARIANT index, ::IDDItem** out) override {
-  if (!out) return E_POINTER;
+  if (!out) return Missing();
   *out = nullptr;
   return Do([&] { Out(port().GetArrayElement(In<dd::IDDItemArray>(array), FromCom(index)), out); });
 }
 HRESULT STDMETHODCALLTYPE GetCollectionMember(::IDDHartCollection* collection, VARIANT name, ::IDDItem** out) override {
-  if (!out) return E_POINTER;
+  if (!out) return Missing();
   *out = nullptr;
   return Do([&] { Out(port().GetCollectionMember(In<dd::IDDHartCollection>(collection), FromCom(name)), out); });
 }

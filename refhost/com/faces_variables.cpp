@@ -17,7 +17,7 @@ DD_PUT_BOOL(Valid)
 DD_PUT_INDEXED_BOOL(Handling)
 DD_REF_AND_ITEM()
 HRESULT STDMETHODCALLTYPE get_Value(VARIANT* out) override {
-  if (!out) return E_POINTER;
+  if (!out) return Missing();
   VariantInit(out);
   return Do([&] { ToCom(port().get_Value(), out); });
 }
@@ -35,7 +35,7 @@ DD_PUT_TEXT(EditFormat)
 DD_PUT_LONG(MaxEnumValue)
 DD_PUT_LONG(MaxBitValue)
 HRESULT STDMETHODCALLTYPE EnumValue(LONG value, ::IDDEnumValue** out) override {
-  if (!out) return E_POINTER;
+  if (!out) return Missing();
   *out = nullptr;
   return Do([&] { Out(port().EnumValue(value), out); });
 }

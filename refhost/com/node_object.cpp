@@ -3,7 +3,7 @@
 namespace refhost::com {
 
 ComPtr<IUnknown> NodeObject::Make(Ptr<dd::HostObject> object) {
-  return ComPtr<IUnknown>::Adopt(new NodeObject(std::move(object)));
+  return ComPtr<IUnknown>::Adopt(static_cast<HostNode*>(new NodeObject(std::move(object))));
 }
 
 HRESULT NodeObject::QueryInterface(REFIID iid, void** out) {
@@ -11,6 +11,11 @@ HRESULT NodeObject::QueryInterface(REFIID iid, void** out) {
   *out = nullptr;
   if (iid == IID_IUnknown || iid == kIID_HostNode) {
     *out = static_cast<HostNode*>(this);
+    AddRef();
+    return S_OK;
+  }
+  if (iid == IID_ISupportErrorInfo) {
+    *out = static_cast<ISupportErrorInfo*>(this);
     AddRef();
     return S_OK;
   }
@@ -34,6 +39,13 @@ HRESULT NodeObject::QueryInterface(REFIID iid, void** out) {
     return S_OK;
   }
   return E_NOINTERFACE;
+}
+
+HRESULT NodeObject::InterfaceSupportsErrorInfo(REFIID iid) {
+  for (const auto& kind : FaceKinds()) {
+    if (*kind.iid == iid && kind.offers(*object_)) return S_OK;
+  }
+  return S_FALSE;
 }
 
 ULONG NodeObject::Release() {

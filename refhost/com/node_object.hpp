@@ -39,14 +39,19 @@ class FaceBase {
   virtual IUnknown* Interface() = 0;
 };
 
+// Every failure of a face carries error info, missing arguments included.
+inline HRESULT Missing() { return dd::com::Fail(E_POINTER, "ReferenceHost", "a required argument is missing"); }
+
 // The COM identity of one reference-host object.
-class NodeObject final : public HostNode {
+class NodeObject final : public HostNode, public ISupportErrorInfo {
  public:
   static ComPtr<IUnknown> Make(Ptr<dd::HostObject> object);
 
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override;
   ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
   ULONG STDMETHODCALLTYPE Release() override;
+  // Every face the object offers sets error info on failure.
+  HRESULT STDMETHODCALLTYPE InterfaceSupportsErrorInfo(REFIID iid) override;
   const Ptr<dd::HostObject>& Object() const override { return object_; }
 
  private:
@@ -68,6 +73,7 @@ class Face : public dd::com::Dual<C>, public FaceBase {
 
  protected:
   Port& port() { return port_; }
+  NodeObject& owner() { return owner_; }
   template <class Fn>
   HRESULT Do(Fn&& fn) {
     return dd::com::Boundary("ReferenceHost", std::forward<Fn>(fn));
@@ -97,6 +103,10 @@ Ptr<Port> In(IUnknown* p) {
   if (!result) throw dd::Error(E_INVALIDARG, "ReferenceHost", "the object does not offer the interface asked for");
   return result;
 }
+// Revokes every locals collection a method body handed over (see faces_methods.cpp):
+// for the host to call once ExecuteMethodBody has returned.
+void RevokeHandedOverLocals();
+
 // Gives a reference-host object out as COM interface C (null for Nothing).
 template <class C, class Port>
 void Out(const Ptr<Port>& object, C** out) {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+#include "refhost/method_objects.hpp"
 #include "server/host_proxies.hpp"
 #include "shell/dd_data_model.hpp"
 #include "tests/windows/windows_fixture.hpp"
@@ -22,10 +23,14 @@ struct Outcome {
   std::string variable;  // manu_mode as the script left it, with the kinds of its Variants
 };
 
+using Script =
+    std::function<void(dd::IDDHostComponentModel&, dd::IDDKernel&, dd::IHostObjects&, std::vector<std::string>&)>;
+// Sets up the host's hooks, which may add to the results too.
+using Prepare = std::function<void(refhost::State&, std::vector<std::string>&)>;
+
 // Runs script against the reference host, either directly or through COM; every
 // step's answer (or error) goes into the results.
-Outcome RunScript(bool throughCom, const std::function<void(dd::IDDHostComponentModel&, dd::IDDKernel&,
-                                                            dd::IHostObjects&, std::vector<std::string>&)>& script) {
+Outcome RunScript(bool throughCom, const Script& script, const Prepare& prepare = {}) {
   refhost::RefHost host;
   dd::DDDataModel native(host);
   host.InitAll(native);
@@ -49,6 +54,7 @@ Outcome RunScript(bool throughCom, const std::function<void(dd::IDDHostComponent
     objects = &comObjects;
   }
   Outcome outcome;
+  if (prepare) prepare(host.HostState(), outcome.results);
   script(*model, *kernel, *objects, outcome.results);
   Classes().Use(nullptr);
   outcome.log = host.HostState().log;
@@ -127,6 +133,45 @@ TEST(Binding, BuiltinsLocalsAndCharArraysCrossComIntact) {
     Step(r, [&] { return std::to_string(builtins->get_Aborted()); });
   };
   ExpectSame(RunScript(false, script), RunScript(true, script));
+}
+
+// Locals handed over by reference are the host's to read and write while a
+// builtin runs: it sees what the body holds then, and the body sees what it wrote
+// once the builtin returns.
+TEST(Binding, LocalsHandedOverAreSharedWithTheHostWhileABuiltinRuns) {
+  const auto prepare = [](refhost::State& state, std::vector<std::string>& r) {
+    state.delay = [&state, &r](std::int32_t, const std::string&) {
+      const auto locals = std::dynamic_pointer_cast<refhost::KeyedCollectionNode>(state.locals.lock());
+      auto* rc = locals ? locals->FindEntry("rc") : nullptr;
+      auto* ids = locals ? locals->FindEntry("var_id") : nullptr;
+      if (!rc || !rc->longRef || !ids || ids->arrayRef.size() != 2) {
+        r.push_back("no locals handed over");
+        return;
+      }
+      r.push_back("seen rc=" + std::to_string(*rc->longRef) + " var_id=" + std::to_string(ids->arrayRef[0]) + "," +
+                  std::to_string(ids->arrayRef[1]));
+      *rc->longRef = 42;
+      ids->arrayRef[1] = -9;
+    };
+  };
+  const auto script = [](dd::IDDHostComponentModel& model, dd::IDDKernel&, dd::IHostObjects& objects,
+                         std::vector<std::string>& r) {
+    auto builtins = model.GetBuiltins(dd::New<dd::IDDMethod>(objects), "leave_fixed_current_mode");
+    std::int32_t rc = 5;
+    std::int32_t ids[] = {1, 2};
+    auto locals = dd::New<dd::IKeyedCollection>(objects);
+    locals->AddLongRef("rc", rc);
+    locals->AddLongArrayRef("var_id", ids);
+    builtins->putref_Locals(locals);
+    rc = 6;
+    ids[0] = 7;
+    builtins->Delay(0, "Wait", {});
+    r.push_back("after rc=" + std::to_string(rc) + " var_id=" + std::to_string(ids[0]) + "," + std::to_string(ids[1]));
+  };
+  const auto native = RunScript(false, script, prepare);
+  const std::vector<std::string> expected = {"seen rc=6 var_id=7,2", "after rc=42 var_id=7,-9"};
+  EXPECT_EQ(native.results, expected);
+  ExpectSame(native, RunScript(true, script, prepare));
 }
 
 // Registration and every kind's look-ups through the proxies, compared with the

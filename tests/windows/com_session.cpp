@@ -10,10 +10,10 @@
 
 namespace ddtest {
 
-std::optional<ComFailure> FailureOf(HRESULT hr) {
+std::optional<ComFailure> FailureOf(HRESULT hr, IUnknown* callee, REFIID iid) {
   if (SUCCEEDED(hr)) return std::nullopt;
   try {
-    dd::com::Check(hr, "", "");
+    dd::com::Check(hr, callee, iid, "", "");
   } catch (const dd::Error& e) {
     return ComFailure{hr, e.Source(), e.Message()};
   }
@@ -29,7 +29,7 @@ ComSession::ComSession(refhost::com::HostClassObjects& classes, bool init) : cla
   componentModel = AsCom<::IDDHostComponentModel>(host.Model());
   commandList = AsCom<::IDDRefList>(host.CommandList());
   relationList = AsCom<::IDDRefList>(host.RelationList());
-  if (init) dd::com::Check(InitAll(), "DDDataModel", "Init");
+  if (init) Check(InitAll(), "Init");
 }
 
 ComSession::~ComSession() {
@@ -65,7 +65,7 @@ HRESULT Run(ComSession& s,
 HRESULT ComSession::InitAll() {
   // As RefHost::InitAll does: the data model that registered the items describes their commands.
   host.HostState().describeCommand = [this](const std::string& name, dd::Ptr<dd::IDDHartCommand>& obj) {
-    dd::com::Check(Run(*this, &::IDDDataModel::ComputeCmdAttrs, name, obj, nullptr), "DDDataModel", "ComputeCmdAttrs");
+    Check(Run(*this, &::IDDDataModel::ComputeCmdAttrs, name, obj, nullptr), "ComputeCmdAttrs");
   };
   auto* m = componentModel.get();
   auto* c = commandList.get();
@@ -89,7 +89,7 @@ void ComSession::Connect() {
     } else {
       hr = Run(*this, &::IDDDataModel::ComputeVarAttrs, name, item, nullptr);
     }
-    dd::com::Check(hr, "DDDataModel", "connecting " + name);
+    Check(hr, "connecting " + name);
   }
 }
 
@@ -122,7 +122,7 @@ refhost::Json ComSession::Describe(const std::string& name) {
     case dd::ItemKind::WriteAsOneRelation: break;
   }
   Json error = nullptr;
-  if (const auto failure = FailureOf(hr))
+  if (const auto failure = FailureOf(hr, model))
     error = refhost::RenderError(failure->code, failure->source, failure->message);
   const Json out = refhost::RenderDescription(name, *item, valid, host.Diagnostics(), firstMessage, error);
   return out;
@@ -142,9 +142,14 @@ HRESULT ComSession::Execute(const std::string& method) {
   BSTR name = dd::com::NewBstr(method);
   VARIANT_BOOL inAbort = VARIANT_FALSE;
   const HRESULT hr = model->ExecuteMethodBody(kernel.get(), componentModel.get(), &name, &raw, &inAbort);
+  refhost::com::RevokeHandedOverLocals();
   SysFreeString(name);
   if (raw) raw->Release();
   return hr;
+}
+
+void ComSession::Check(HRESULT hr, std::string_view member) const {
+  dd::com::Check(hr, model.get(), __uuidof(::IDDDataModel), "DDDataModel", member);
 }
 
 }  // namespace ddtest

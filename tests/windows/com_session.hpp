@@ -5,7 +5,9 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "kopa_hart_types.h"
 #include "refhost/com/class_objects.hpp"
@@ -25,8 +27,13 @@ struct ComFailure {
   std::string source;
   std::string message;
 };
-// S_OK gives nothing; a failure gives its code with the thread's error info.
-std::optional<ComFailure> FailureOf(HRESULT hr);
+// S_OK gives nothing; a failure of a call of the callee's interface iid gives its
+// code with the error info, as a host that follows the rules takes it.
+std::optional<ComFailure> FailureOf(HRESULT hr, IUnknown* callee, REFIID iid);
+template <class C>
+std::optional<ComFailure> FailureOf(HRESULT hr, const ComPtr<C>& callee) {
+  return FailureOf(hr, callee.get(), __uuidof(C));
+}
 
 template <class C, class Port>
 ComPtr<C> AsCom(const dd::Ptr<Port>& object) {
@@ -51,8 +58,12 @@ struct ComSession {
   // What ddhost run does before a method: attach the device, connect, read the device.
   void AttachDevice(std::shared_ptr<refhost::SimulatedDevice> device);
 
-  // ExecuteMethodBody through COM, with the method's registered object as Obj.
+  // ExecuteMethodBody through COM, with the method's registered object as Obj;
+  // the locals the body handed over are revoked once it has returned.
   HRESULT Execute(const std::string& method);
+
+  // Throws dd::Error for a failed call of the data model, as the host reads it.
+  void Check(HRESULT hr, std::string_view member) const;
 
   refhost::com::HostClassObjects& classes;
   refhost::RefHost host;

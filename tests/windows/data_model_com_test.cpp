@@ -64,8 +64,8 @@ TEST(DataModelCom, HostFailuresComeBackAsHresultsWithErrorInfo) {
 
     ComSession com(Classes(), false);
     com.host.HostState().failAt = failAt;
-    const auto failure =
-        FailureOf(com.model->InitVariables(com.componentModel.get(), com.commandList.get(), com.relationList.get()));
+    const auto failure = FailureOf(
+        com.model->InitVariables(com.componentModel.get(), com.commandList.get(), com.relationList.get()), com.model);
     ASSERT_TRUE(failure) << failAt;
     EXPECT_EQ(failure->code, static_cast<HRESULT>(expected->Code())) << failAt;
     EXPECT_EQ(failure->source, expected->Source()) << failAt;
@@ -89,7 +89,8 @@ TEST(DataModelCom, MissingArgumentsAreRefusedNotDereferenced) {
             E_POINTER);
   EXPECT_EQ(com.model->GetCompilerAttrs(nullptr), E_POINTER);
   // A null component model is the core's own error, returned with error info.
-  const auto failure = FailureOf(com.model->InitVariables(nullptr, com.commandList.get(), com.relationList.get()));
+  const auto failure =
+      FailureOf(com.model->InitVariables(nullptr, com.commandList.get(), com.relationList.get()), com.model);
   ASSERT_TRUE(failure);
   EXPECT_EQ(failure->code, E_POINTER);
   EXPECT_FALSE(failure->message.empty());

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "server/com_ptr.hpp"
+#include "server/dispatch.hpp"
 #include "tests/windows/windows_fixture.hpp"
 
 namespace ddtest {
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
       ddtest::g_classes = nullptr;
     }
   }
+  dd::com::ReleaseHostTypeInfo();
   CoUninitialize();
   return status;
 }

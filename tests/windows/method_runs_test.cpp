@@ -200,7 +200,7 @@ TEST_F(MethodRuns, ThroughComAsInProcess) {
     com.AttachDevice(device);
     std::vector<std::string> localsSeen;
     Prepare(com.host, c, localsSeen);
-    const auto failure = FailureOf(com.Execute(c.method));
+    const auto failure = FailureOf(com.Execute(c.method), com.model);
     ASSERT_FALSE(failure) << failure->message;
     NativeRun native(c);
 
@@ -220,6 +220,49 @@ TEST_F(MethodRuns, ThroughComAsInProcess) {
   }
 }
 
+// The storage behind a locals collection lives only as long as the body keeps it:
+// once the body has handed over a newer one, or returned, the host's collection
+// refuses every call with error info, and holds no reference any more.
+TEST_F(MethodRuns, LocalsCollectionsAreRevokedOnceTheirBodyLetsGoOfThem) {
+  ComSession com(Classes());
+  com.AttachDevice(MakeDevice({}));
+  auto& state = com.host.HostState();
+  state.answers = {"0"};
+  std::vector<dd::Ptr<dd::HostObject>> handedOver;
+  std::vector<std::string> seen;
+  const auto count = [](const dd::Ptr<dd::HostObject>& collection, LONG& n) {
+    return AsCom<::IKeyedCollection>(collection)->get_Count(&n);
+  };
+  state.ask = [&](const std::string&, bool) -> std::optional<std::string> {
+    const std::vector<std::string> typed = {"", "3", ""};
+    if (handedOver.size() == typed.size()) return std::nullopt;
+    handedOver.push_back(state.locals.lock());
+    LONG n = 0;
+    seen.push_back("current " + dd::FormatCode(count(handedOver.back(), n)));
+    if (handedOver.size() > 1) seen.push_back("earlier " + dd::FormatCode(count(handedOver.front(), n)));
+    return typed[handedOver.size() - 1];
+  };
+  ASSERT_EQ(com.Execute("loop_test"), S_OK);
+  const std::vector<std::string> expected = {"current 0x00000000", "current 0x00000000", "earlier 0x80010108",
+                                             "current 0x00000000", "earlier 0x80010108"};
+  EXPECT_EQ(seen, expected);
+
+  ASSERT_EQ(handedOver.size(), 3u);
+  const auto last = AsCom<::IKeyedCollection>(handedOver.back());
+  LONG n = -1;
+  const auto failure = FailureOf(last->get_Count(&n), last);
+  ASSERT_TRUE(failure);
+  EXPECT_EQ(failure->code, RPC_E_DISCONNECTED);
+  EXPECT_NE(failure->message.find("has returned"), std::string::npos) << failure->message;
+  EXPECT_EQ(n, -1);
+  long local = 1;
+  EXPECT_EQ(last->AddLongRef(dd::com::Bstr("late"), &local), RPC_E_DISCONNECTED);
+  for (const auto& e : std::dynamic_pointer_cast<refhost::KeyedCollectionNode>(handedOver.back())->Entries()) {
+    EXPECT_EQ(e.longRef, nullptr) << e.key;
+    EXPECT_TRUE(e.arrayRef.empty()) << e.key;
+  }
+}
+
 // A builtin that fails inside the host crosses COM twice (host to component and
 // back out of ExecuteMethodBody) and must arrive as the error the host raised.
 TEST_F(MethodRuns, AFailingBuiltinReachesTheHostAsItsOwnError) {
@@ -228,7 +271,7 @@ TEST_F(MethodRuns, AFailingBuiltinReachesTheHostAsItsOwnError) {
   ComSession com(Classes());
   com.host.AttachDevice(std::make_shared<SimulatedDevice>());
   com.Connect();
-  const auto failure = FailureOf(com.Execute(method));
+  const auto failure = FailureOf(com.Execute(method), com.model);
 
   refhost::RefHost native;
   dd::DDDataModel model(native, dd::ComponentSettings{kCode});

@@ -75,7 +75,7 @@ TEST(RegistrySettings, AMethodRunThroughComUnlocksWithTheConfiguredCode) {
   SetAccessCodeValue(HKEY_CURRENT_USER, L"4711");
   {
     ComSession com(Classes());
-    const auto failure = FailureOf(AccessDevice(com, "47"));
+    const auto failure = FailureOf(AccessDevice(com, "47"), com.model);
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->message.find("4711"), std::string::npos);
     EXPECT_TRUE(com.host.HostState().transcript.empty());
