@@ -21,11 +21,16 @@ expect() {
 }
 
 expect 0 'Condaro Dazi\. C / KTV 4x7 / V2\.30' '' -- 
-expect 0 'Registered items: 380' '' --
+# The overview, the plain list and the JSON list agree on the registered items.
+count=$("$ddhost" items | wc -l)
+[ "$count" -gt 0 ] || fail "items lists nothing"
+expect 0 "Registered items: $count\$" '' --
 expect 0 '^ 8  item array +variable_array_main$' '' -- items --kind "item array"
 expect 0 '"name": "__KOPA__InterfaceVersion"' '' -- items --json
-[ "$("$ddhost" items --json | grep -c '"name"')" -eq 380 ] || fail "items --json does not list 380 items"
-[ "$("$ddhost" items --kind 6 | wc -l)" -eq 5 ] || fail "items --kind 6 does not list the 5 unit relations"
+[ "$("$ddhost" items --json | grep -c '"name"')" -eq "$count" ] || fail "items --json does not list $count items"
+units=$("$ddhost" items | awk '$1 == 6' | wc -l)
+[ "$units" -gt 0 ] || fail "items lists no unit relation"
+[ "$("$ddhost" items --kind 6 | wc -l)" -eq "$units" ] || fail "items --kind 6 does not list the $units unit relations"
 expect 0 '"Name": "manu_mode"' '' -- describe manu_mode --json
 expect 0 '"error": null' '' -- describe manu_mode --set manu_mode=2 --set manu_format_display=1.5 --json
 expect 0 'Ref: -> hot_key \(kind 2\)' '' -- describe hot_key
@@ -53,7 +58,7 @@ all=/tmp/ddhost_cli_all.$$
 mapfile -t names < <("$ddhost" items | awk '{print $NF}')
 "$ddhost" describe "${names[@]}" --json >"$all" 2>&1 ||
   fail "describing every item: $(grep -c '^    "error": {' "$all") requests failed"
-[ "$(grep -c '^    "name": ' "$all")" -eq 380 ] || fail "describing every item does not answer 380 items"
+[ "$(grep -c '^    "name": ' "$all")" -eq "$count" ] || fail "describing every item does not answer $count items"
 rm -f "$all"
 expect 0 '^\[$' '' -- describe tag date --json
 
@@ -111,7 +116,7 @@ expect 2 '' '--max-exchanges takes a whole number from 1, not 0' -- run loop_tes
 expect 2 '' '--max-exchanges takes a whole number from 1, not -1' -- run loop_test --max-exchanges -1
 expect 2 '' 'ddhost: ' -- run loop_test --max-exchanges many
 # Only method runs use the access code.
-DD_DEVICE_ACCESS_CODE=4x expect 0 'Registered items: 380' '' --
+DD_DEVICE_ACCESS_CODE=4x expect 0 "Registered items: $count\$" '' --
 DD_DEVICE_ACCESS_CODE=4x expect 0 '^ 8  item array +variable_array_main$' '' -- items --kind "item array"
 DD_DEVICE_ACCESS_CODE=4x expect 0 '"Name": "manu_mode"' '' -- describe manu_mode --json
 DD_DEVICE_ACCESS_CODE=4x expect 0 '^Online  \(menu root_menu\)$' '' -- menu root_menu

@@ -1,8 +1,9 @@
 // The eight initialisation operations: every item registered once per call, by
 // name and kind, with commands and relations announced by the same reference.
+#include <algorithm>
 #include <map>
 
-#include "catalog/registration/item_names.hpp"
+#include "catalog/registration/name_index.hpp"
 #include "fixture.hpp"
 
 namespace ddtest {
@@ -10,28 +11,28 @@ namespace {
 
 using dd::ItemKind;
 using refhost::RefHost;
+namespace catalog = dd::catalog;
 
 std::vector<std::pair<std::string, std::int32_t>> Expected() {
-  namespace c = dd::catalog;
   std::vector<std::pair<std::string, std::int32_t>> out;
   const auto add = [&](const auto& names, ItemKind kind) {
     for (auto n : names) out.emplace_back(std::string(n), dd::Code(kind));
   };
-  add(c::kVariableNames, ItemKind::Variable);
-  add(c::kCommandNames, ItemKind::Command);
-  add(c::kMenuNames, ItemKind::Menu);
-  add(c::kMethodNames, ItemKind::Method);
-  for (const auto& r : c::kRelationNames) out.emplace_back(std::string(r.name), dd::Code(r.kind));
-  add(c::kItemArrayNames, ItemKind::ItemArray);
-  add(c::kCollectionNames, ItemKind::Collection);
+  add(catalog::kVariableNames, ItemKind::Variable);
+  add(catalog::kCommandNames, ItemKind::Command);
+  add(catalog::kMenuNames, ItemKind::Menu);
+  add(catalog::kMethodNames, ItemKind::Method);
+  for (const auto& r : catalog::kRelationNames) out.emplace_back(std::string(r.name), dd::Code(r.kind));
+  add(catalog::kItemArrayNames, ItemKind::ItemArray);
+  add(catalog::kCollectionNames, ItemKind::Collection);
   return out;
 }
 
 TEST(Registration, AllItemsInOrderWithTheirKinds) {
   Loaded l;
   const auto items = l.host.RegisteredItems();
-  ASSERT_EQ(items.size(), 380u);
   const auto expected = Expected();
+  ASSERT_EQ(items.size(), expected.size());
   std::map<std::int32_t, int> perKind;
   for (std::size_t i = 0; i < items.size(); ++i) {
     const auto ref = items[i]->RefNode();
@@ -39,8 +40,12 @@ TEST(Registration, AllItemsInOrderWithTheirKinds) {
     EXPECT_EQ(ref->Kind(), expected[i].second) << ref->Name();
     ++perKind[ref->Kind()];
   }
-  const std::map<std::int32_t, int> counts{{0, 215}, {1, 26}, {2, 33}, {4, 45}, {5, 28}, {6, 5}, {8, 25}, {9, 3}};
-  EXPECT_EQ(perKind, counts);  // kinds 3 and 7 nowhere
+  std::map<std::int32_t, int> expectedPerKind;
+  for (const auto& [name, kind] : expected) ++expectedPerKind[kind];
+  EXPECT_EQ(perKind, expectedPerKind);
+  // The device has no edit displays and no write-as-one relations.
+  EXPECT_FALSE(perKind.contains(dd::Code(ItemKind::EditDisplay)));
+  EXPECT_FALSE(perKind.contains(dd::Code(ItemKind::WriteAsOneRelation)));
 
   // The objects are of their kind's class and carry nothing but their reference.
   for (const auto& item : items) {
@@ -56,17 +61,19 @@ TEST(Registration, CommandsAndRelationsAreAnnouncedByTheirOwnReference) {
   Loaded l(false);
   l.Log();
   l.host.InitAll(l.model);
-  const auto check = [&](const refhost::ListNode& list, std::int32_t first, std::int32_t last) {
+  const auto items = l.host.RegisteredItems();
+  // The announced references are those of the registered items from `firstName` on.
+  const auto check = [&](const refhost::ListNode& list, std::string_view firstName, std::size_t count) {
+    const auto first = std::find_if(items.begin(), items.end(),
+                                    [&](const auto& item) { return item->RefNode()->Name() == firstName; });
+    ASSERT_NE(first, items.end()) << firstName;
     const auto refs = list.Nodes();
-    ASSERT_EQ(static_cast<std::int32_t>(refs.size()), last - first);
-    const auto items = l.host.RegisteredItems();
-    for (std::int32_t i = first; i < last; ++i) {
-      EXPECT_EQ(refs[static_cast<std::size_t>(i - first)], items[static_cast<std::size_t>(i)]->RefNode())
-          << items[static_cast<std::size_t>(i)]->RefNode()->Name();
-    }
+    ASSERT_EQ(refs.size(), count);
+    ASSERT_LE(count, static_cast<std::size_t>(items.end() - first));
+    for (std::size_t i = 0; i < count; ++i) EXPECT_EQ(refs[i], first[i]->RefNode()) << first[i]->RefNode()->Name();
   };
-  check(l.host.CommandListNode(), 215, 241);
-  check(l.host.RelationListNode(), 319, 352);
+  check(l.host.CommandListNode(), catalog::kCommandNames.front(), catalog::kCommandNames.size());
+  check(l.host.RelationListNode(), catalog::kRelationNames.front().name, catalog::kRelationNames.size());
   // Every announcement appends: (0, 0).
   int adds = 0;
   for (const auto& call : l.Calls()) {
@@ -75,7 +82,7 @@ TEST(Registration, CommandsAndRelationsAreAnnouncedByTheirOwnReference) {
       ++adds;
     }
   }
-  EXPECT_EQ(adds, 26 + 33);
+  EXPECT_EQ(static_cast<std::size_t>(adds), catalog::kCommandNames.size() + catalog::kRelationNames.size());
 }
 
 TEST(Registration, EachOperationTouchesOnlyItsOwnLists) {
@@ -86,10 +93,14 @@ TEST(Registration, EachOperationTouchesOnlyItsOwnLists) {
     std::size_t items, commands, relations;
   };
   const Case cases[] = {
-      {&dd::DDDataModel::InitVariables, 215, 0, 0}, {&dd::DDDataModel::InitCommands, 26, 26, 0},
-      {&dd::DDDataModel::InitMenus, 33, 0, 0},      {&dd::DDDataModel::InitEditDisplays, 0, 0, 0},
-      {&dd::DDDataModel::InitMethods, 45, 0, 0},    {&dd::DDDataModel::InitRelations, 33, 0, 33},
-      {&dd::DDDataModel::InitArrays, 25, 0, 0},     {&dd::DDDataModel::InitCollections, 3, 0, 0},
+      {&dd::DDDataModel::InitVariables, catalog::kVariableNames.size(), 0, 0},
+      {&dd::DDDataModel::InitCommands, catalog::kCommandNames.size(), catalog::kCommandNames.size(), 0},
+      {&dd::DDDataModel::InitMenus, catalog::kMenuNames.size(), 0, 0},
+      {&dd::DDDataModel::InitEditDisplays, 0, 0, 0},
+      {&dd::DDDataModel::InitMethods, catalog::kMethodNames.size(), 0, 0},
+      {&dd::DDDataModel::InitRelations, catalog::kRelationNames.size(), 0, catalog::kRelationNames.size()},
+      {&dd::DDDataModel::InitArrays, catalog::kItemArrayNames.size(), 0, 0},
+      {&dd::DDDataModel::InitCollections, catalog::kCollectionNames.size(), 0, 0},
   };
   for (const auto& c : cases) {
     Loaded l(false);
@@ -109,8 +120,9 @@ TEST(Registration, OneItemIsRegisteredCompletelyBeforeTheNext) {
   l.Log();
   l.model.InitCommands(l.host.Model(), l.host.CommandList(), l.host.RelationList());
   const std::vector<std::string> first(l.Calls().begin(), l.Calls().begin() + 8);
+  const std::string firstCommand(catalog::kCommandNames.front());
   EXPECT_EQ(first, (std::vector<std::string>{
-                       "Host.Create(IDDItemRef)", "IDDItemRef.Define(\"read_unique_identifier\", 1)",
+                       "Host.Create(IDDItemRef)", "IDDItemRef.Define(\"" + firstCommand + "\", 1)",
                        "IDDRefList.Add(0, 0)", "Host.Create(IDDHartCommand)", "IDDHartCommand.putref_Ref",
                        "IDDHartCommand.get_AsItem", "IDDHostComponentModel.get_Items", "IDDItemList.Add"}));
 
@@ -118,9 +130,10 @@ TEST(Registration, OneItemIsRegisteredCompletelyBeforeTheNext) {
   v.Log();
   v.model.InitVariables(v.host.Model(), v.host.CommandList(), v.host.RelationList());
   const std::vector<std::string> variable(v.Calls().begin(), v.Calls().begin() + 7);
+  const std::string firstVariable(catalog::kVariableNames.front());
   EXPECT_EQ(variable,
             (std::vector<std::string>{"Host.Create(IDDVariable)", "Host.Create(IDDItemRef)",
-                                      "IDDItemRef.Define(\"unique_device_type_code\", 0)", "IDDVariable.putref_Ref",
+                                      "IDDItemRef.Define(\"" + firstVariable + "\", 0)", "IDDVariable.putref_Ref",
                                       "IDDVariable.get_AsItem", "IDDHostComponentModel.get_Items", "IDDItemList.Add"}));
 }
 
@@ -129,7 +142,7 @@ TEST(Registration, EveryCallRegistersAnewWithNewObjects) {
   const auto before = l.host.FindItem("manu_mode");
   const auto refBefore = before->RefNode();
   l.model.InitVariables(l.host.Model(), l.host.CommandList(), l.host.RelationList());
-  EXPECT_EQ(l.host.RegisteredItems().size(), 380u + 215u);
+  EXPECT_EQ(l.host.RegisteredItems().size(), catalog::kItemCount + catalog::kVariableNames.size());
   const auto after = l.host.FindItem("manu_mode");
   EXPECT_NE(after, before);
   EXPECT_NE(after->RefNode(), refBefore);
@@ -137,8 +150,8 @@ TEST(Registration, EveryCallRegistersAnewWithNewObjects) {
   auto ref = dd::NewRef(l.host, "manu_mode", ItemKind::Variable);
   EXPECT_EQ(std::dynamic_pointer_cast<refhost::Node>(l.host.Kernel()->GetVariable(ref)), after);
   // The lists the operation does not announce into stay as they were.
-  EXPECT_EQ(l.host.CommandListNode().Nodes().size(), 26u);
-  EXPECT_EQ(l.host.RelationListNode().Nodes().size(), 33u);
+  EXPECT_EQ(l.host.CommandListNode().Nodes().size(), catalog::kCommandNames.size());
+  EXPECT_EQ(l.host.RelationListNode().Nodes().size(), catalog::kRelationNames.size());
 }
 
 TEST(Registration, AFailingHostCallEndsTheOperationAndKeepsWhatWasRegistered) {
@@ -149,7 +162,7 @@ TEST(Registration, AFailingHostCallEndsTheOperationAndKeepsWhatWasRegistered) {
       dd::hresult::kFail, [&] { l.model.InitVariables(l.host.Model(), l.host.CommandList(), l.host.RelationList()); });
   EXPECT_EQ(e.Message(), "injected failure at host call 100");
   EXPECT_EQ(l.host.RegisteredItems().size(), 14u);
-  EXPECT_EQ(l.host.RegisteredItems().back()->RefNode()->Name(), "flag_assignment");
+  EXPECT_EQ(l.host.RegisteredItems().back()->RefNode()->Name(), catalog::kVariableNames[13]);
 }
 
 TEST(Registration, MissingHostObjectsAreErrorsNotCrashes) {

@@ -28,6 +28,15 @@ std::vector<std::string> Names(const Json& list) {
 
 std::size_t Distinct(const std::vector<std::string>& names) { return std::set(names.begin(), names.end()).size(); }
 
+// Where the first name that occurred before stands; the size when none does.
+std::size_t FirstRepeat(const std::vector<std::string>& names) {
+  std::set<std::string> seen;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (!seen.insert(names[i]).second) return i;
+  }
+  return names.size();
+}
+
 TEST(Relations, RefreshListsKeepTheirOrderAndDuplicates) {
   Loaded l;
   const auto main = Refresh(l, "refresh_main");
@@ -35,8 +44,10 @@ TEST(Relations, RefreshListsKeepTheirOrderAndDuplicates) {
   ASSERT_EQ(update.size(), 255u);
   EXPECT_EQ(Distinct(update), 170u);
   EXPECT_EQ(update.front(), "physical_signaling_code");
-  EXPECT_EQ(update[169], "meas_damping_value");
-  EXPECT_EQ(update[170], "manu_meas_value_main");  // the second run of names begins
+  // Every name once, then only names again: the groups as a change of mode reads them.
+  EXPECT_EQ(FirstRepeat(update), Distinct(update));
+  EXPECT_EQ(update[Distinct(update) - 1], "meas_damping_value");
+  EXPECT_EQ(update[Distinct(update)], "manu_meas_value_main");
   EXPECT_EQ(update.back(), "manu_input_intusion_ampl");
   EXPECT_EQ(Names(main["WatchList"]),
             (std::vector<std::string>{"manu_alarm_enable_code", "manu_mode", "manu_reset_device"}));

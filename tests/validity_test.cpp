@@ -157,10 +157,12 @@ TEST(Validity, AValueThatCannotBeComparedIsAnErrorWithValidTrue) {
 TEST(Validity, AVariableTheKernelCannotFindIsAnError) {
   Loaded l;
   auto variable = l.Obj<dd::IDDVariable>("manu_mode");
-  const v::Values values(l.Request());
-  constexpr auto kUnknown = v::V{"no_such_variable"} == 1;
+  // A host that registered nothing: every name the component knows is unknown to its kernel.
+  Loaded bare(false);
+  const v::Values values(bare.Request());
+  constexpr auto kUnknown = v::V{"manu_relay_number"} == 1;
   const auto error = ddtest::ExpectError(dd::hresult::kPointer, [&] { v::WriteValidity(kUnknown, values, *variable); });
-  EXPECT_NE(error.Message().find("no_such_variable"), std::string::npos);
+  EXPECT_NE(error.Message().find("manu_relay_number"), std::string::npos);
   EXPECT_TRUE(variable->get_Valid());
 }
 

@@ -25,7 +25,7 @@ struct Collection {
 
 namespace members {
 
-inline constexpr std::array<Member, 15> meas_var = {{
+inline constexpr auto meas_var = std::to_array<Member>({
     {"DIGITAL_UNITS", "meas_value_units", texts::kDigitalUnitsDescription, texts::kDigitalUnitsHelp},
     {"DIGITAL_VALUE", "manu_meas_value_main", {}, texts::kDigitalValueHelp},
     {"ANALOG_VALUE", "meas_analog_value", "AO|fr|AO|de|Analogausgang|kt|.b.AO.e.",
@@ -125,25 +125,25 @@ inline constexpr std::array<Member, 15> meas_var = {{
      "digitalen Ausgangswert als auch auf den entsprechenden analogen Ausgang wirkt. Die Angabe erfolgt immer in "
      "Sekunden.|kt|dannpinngu - dannpinngu taimuha dezitaruhyouzito anarogusyuturyokunikannkeisuru anarogubaryu-no "
      "ryouhouni sayousimasu. tannihatuneni byoude arawasimasu."},
-}};
+});
 
-inline constexpr std::array<Member, 2> meas_var_sv = {{
+inline constexpr auto meas_var_sv = std::to_array<Member>({
     {"DIGITAL_UNITS", "meas_value_units_sv", texts::kDigitalUnitsDescription, texts::kDigitalUnitsHelp},
     {"DIGITAL_VALUE", "manu_meas_value_sv", {}, texts::kDigitalValueHelp},
-}};
+});
 
-inline constexpr std::array<Member, 2> DTMData = {{
+inline constexpr auto DTMData = std::to_array<Member>({
     {"TAG", "tag"},
     {"ADDRESSNr", "polling_address"},
-}};
+});
 
 }  // namespace members
 
 // In registration order.
-inline constexpr std::array<Collection, 3> kCollections = {{
+inline constexpr auto kCollections = std::to_array<Collection>({
     {"meas_var", texts::kPv, members::meas_var},
     {"meas_var_sv", texts::kSv, members::meas_var_sv},
     {"DTMData", std::nullopt, members::DTMData},
-}};
+});
 
 }  // namespace dd::catalog::arrays

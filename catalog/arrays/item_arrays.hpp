@@ -34,7 +34,7 @@ struct ItemArray {
 
 namespace elements {
 
-inline constexpr std::array<Element, 73> variable_array_main = {{
+inline constexpr auto variable_array_main = std::to_array<Element>({
     {1, "manu_meas_value_temperature", "unit_deg"},
     {2, "manu_mode", "unit_none"},
     {3, "manu_unit_display_concentration", "unit_none"},
@@ -108,9 +108,9 @@ inline constexpr std::array<Element, 73> variable_array_main = {{
     {167, "manu_s_version_enabled", "unit_none"},
     {168, "manu_contact_number", "unit_none"},
     {169, "manu_relay_number", "unit_none"},
-}};
+});
 
-inline constexpr std::array<Element, 8> variable_array_manu_mode = {{
+inline constexpr auto variable_array_manu_mode = std::to_array<Element>({
     {0, "manu_meas_value_main"},
     {7, "manu_analog_value"},
     {36, "manu_output_lin_low_meas"},
@@ -119,56 +119,56 @@ inline constexpr std::array<Element, 8> variable_array_manu_mode = {{
     {64, "manu_relay_pv_switch_on"},
     {65, "manu_relay_pv_switch_off"},
     {68, "manu_relay_pv_alarm_threshold"},
-}};
+});
 
-inline constexpr std::array<Element, 1> variable_array_manu_mode_1 = {{
+inline constexpr auto variable_array_manu_mode_1 = std::to_array<Element>({
     {64, "manu_relay_PID_nominal_value"},
-}};
+});
 
-inline constexpr std::array<Element, 3> variable_array_2_lin = {{
+inline constexpr auto variable_array_2_lin = std::to_array<Element>({
     {35, "manu_output_lin_current_range", "unit_none"},
     {36, "manu_output_lin_low_temp", "unit_deg"},
     {37, "manu_output_lin_high_temp", "unit_deg"},
-}};
+});
 
-inline constexpr std::array<Element, 3> variable_array_2_lin_c2_meas_val = {{
+inline constexpr auto variable_array_2_lin_c2_meas_val = std::to_array<Element>({
     {35, "manu_output_lin_current_range"},
     {36, "manu_output_lin_low_c2_meas_val"},
     {37, "manu_output_lin_high_c2_meas_val"},
-}};
+});
 
-inline constexpr std::array<Element, 1> variable_array_2_sim = {{
+inline constexpr auto variable_array_2_sim = std::to_array<Element>({
     {35, "manu_output_sim_value", "unit_mA"},
-}};
+});
 
-inline constexpr std::array<Element, 6> variable_array_2_tab = {{
+inline constexpr auto variable_array_2_tab = std::to_array<Element>({
     {35, "manu_output_tab_option", "unit_none"},
     {36, "manu_output_tab_pair_count", "unit_none"},
     {37, "manu_output_tab_pair_select", "unit_none"},
     {38, "manu_output_tab_val_temp", "unit_deg"},
     {39, "manu_output_tab_val_current", "unit_mA"},
     {40, "manu_output_tab_status", "unit_none"},
-}};
+});
 
-inline constexpr std::array<Element, 6> variable_array_2_tab_c2_meas_val = {{
+inline constexpr auto variable_array_2_tab_c2_meas_val = std::to_array<Element>({
     {35, "manu_output_tab_option", "unit_none"},
     {36, "manu_output_tab_pair_count", "unit_none"},
     {37, "manu_output_tab_pair_select", "unit_none"},
     {38, "manu_output_tab_val_c2_meas_val", "unit_manu_mode"},
     {39, "manu_output_tab_val_current", "unit_mA"},
     {40, "manu_output_tab_status", "unit_none"},
-}};
+});
 
-inline constexpr std::array<Element, 6> variable_array_4_pvtemp = {{
+inline constexpr auto variable_array_4_pvtemp = std::to_array<Element>({
     {64, "manu_relay_temp_switch_on", "unit_deg"},
     {65, "manu_relay_temp_switch_off", "unit_deg"},
     {66, "manu_relay_switch_on_delay", "unit_sec"},
     {67, "manu_relay_switch_off_delay", "unit_sec"},
     {68, "manu_relay_temp_alarm_threshold", "unit_deg"},
     {69, "manu_relay_min_max", "unit_none"},
-}};
+});
 
-inline constexpr std::array<Element, 9> variable_array_4_PID = {{
+inline constexpr auto variable_array_4_PID = std::to_array<Element>({
     {65, "manu_relay_PID_Kp", "unit_none"},
     {66, "manu_relay_PID_Tn", "unit_min"},
     {67, "manu_relay_PID_Tv", "unit_min"},
@@ -178,15 +178,15 @@ inline constexpr std::array<Element, 9> variable_array_4_PID = {{
     {71, "manu_relay_PID_pulse_freq", "unit_none"},
     {72, "manu_relay_PID_switch_on_min", "unit_sec"},
     {73, "manu_relay_PID_basic_load", "unit_percent"},
-}};
+});
 
-inline constexpr std::array<Element, 3> variable_array_4_timer = {{
+inline constexpr auto variable_array_4_timer = std::to_array<Element>({
     {64, "manu_relay_timer_clean_time", "unit_sec"},
     {65, "manu_relay_timer_pause_time", "unit_min"},
     {66, "manu_relay_timer_pause_time_min", "unit_min"},
-}};
+});
 
-inline constexpr std::array<Element, 8> variable_array_4_clean = {{
+inline constexpr auto variable_array_4_clean = std::to_array<Element>({
     {64, "manu_relay_clean_start_pulse", "unit_none"},
     {65, "manu_relay_clean_start_time", "unit_sec"},
     {66, "manu_relay_clean_time", "unit_sec"},
@@ -195,15 +195,15 @@ inline constexpr std::array<Element, 8> variable_array_4_clean = {{
     {69, "manu_relay_clean_time_pause", "unit_min"},
     {70, "manu_relay_clean_time_pause_min", "unit_min"},
     {71, "manu_relay_clean_economy", "unit_none"},
-}};
+});
 
-inline constexpr std::array<Element, 3> variable_array_4_USP = {{
+inline constexpr auto variable_array_4_USP = std::to_array<Element>({
     {64, "manu_relay_USP_switch_on", "unit_percent"},
     {66, "manu_relay_USP_switch_on_delay", "unit_sec"},
     {67, "manu_relay_USP_switch_off_delay", "unit_sec"},
-}};
+});
 
-inline constexpr std::array<Element, 10> loop_warning_variables = {{
+inline constexpr auto loop_warning_variables = std::to_array<Element>({
     {0, "meas_upper_range_value"},
     {1, "meas_lower_range_value"},
     {2, "meas_damping_value"},
@@ -214,9 +214,9 @@ inline constexpr std::array<Element, 10> loop_warning_variables = {{
     {7, "manu_output_lin_high_meas"},
     {8, "manu_output_lin_high_temp"},
     {9, "manu_output_sim_value"},
-}};
+});
 
-inline constexpr std::array<Element, 2> dynamic_variables = {{
+inline constexpr auto dynamic_variables = std::to_array<Element>({
     {1,
      "meas_var",
      {},
@@ -235,7 +235,7 @@ inline constexpr std::array<Element, 2> dynamic_variables = {{
      "suit la sortie analogique numéro 2 (si elle existe).|de|Zweite Variable- digitaler Meßwert der den analogen "
      "Ausgang Nr.2 steuert (falls vorhanden), bei normaler Betriebsart.|kt|nizi hennsuu - no-maru opere-thinngu "
      "mo-dodeno anarogusyuturyoku(sonnzaisurubaai).b.No.2.e.no dezitaruhyouzidesu."},
-}};
+});
 
 }  // namespace elements
 
@@ -246,7 +246,7 @@ inline constexpr std::string_view kDynamicVariablesHelp =
     "dezitarutiha zikannni ookikukannkeisi yu-za-no kannsyouniha eikyousaremasenn.";
 
 // In registration order.
-inline constexpr std::array<ItemArray, 25> kItemArrays = {{
+inline constexpr auto kItemArrays = std::to_array<ItemArray>({
     {"variable_array_main", elements::variable_array_main},
     {"unit_array_main", elements::variable_array_main, Column::Unit},
     {"variable_array_manu_mode", elements::variable_array_manu_mode},
@@ -272,6 +272,6 @@ inline constexpr std::array<ItemArray, 25> kItemArrays = {{
     {"unit_array_4_USP", elements::variable_array_4_USP, Column::Unit},
     {"loop_warning_variables", elements::loop_warning_variables},
     {"dynamic_variables", elements::dynamic_variables, Column::Item, ItemKind::Collection, kDynamicVariablesHelp},
-}};
+});
 
 }  // namespace dd::catalog::arrays

@@ -32,7 +32,7 @@ struct ArrayTransaction {
 
 // Transactions 1 to 13, in order.
 // clang-format off
-inline constexpr std::array<ArrayTransaction, 13> kArrayTransactions = {{
+inline constexpr auto kArrayTransactions = std::to_array<ArrayTransaction>({
     {"variable_array_main_index", "unit_array_main", {}, "variable_array_main",
      {{3874, 40}, {3875, 44}}, {{4076, 40}, {4077, 44}}, {{4084, 40}, {4085, 44}}},
     {"variable_array_index_manu_mode", {}, "unit_manu_mode", "variable_array_manu_mode",
@@ -59,7 +59,8 @@ inline constexpr std::array<ArrayTransaction, 13> kArrayTransactions = {{
      {{}, {4040, 57}}, {{}, {4265, 57}}, {{}, {4273, 57}}},
     {"variable_array_index_2_tab_c2_meas_val", "unit_array_2_tab_c2_meas_val", {}, "variable_array_2_tab_c2_meas_val",
      {{4054, 53}, {4055, 57}}, {{4281, 53}, {4282, 57}}, {{4289, 53}, {4290, 57}}},
-}};
+});
 // clang-format on
+static_assert(kArrayTransactions.size() == 13);
 
 }  // namespace dd::catalog::commands

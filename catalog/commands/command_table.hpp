@@ -31,8 +31,8 @@ namespace command {
 
 using namespace response_code;
 
-namespace read_unique_identifier {
-inline constexpr std::array<Field, 11> kReply = {
+// Commands 0 and 11 answer the same identity.
+inline constexpr auto kIdentityReply = std::to_array<Field>({
     Constant(254),
     Var("manufacturer_id"),
     Var("device_type"),
@@ -44,101 +44,92 @@ inline constexpr std::array<Field, 11> kReply = {
     Var("physical_signaling_code", 0x07),
     Var("device_flags"),
     Var("device_id"),
-};
+});
+
+namespace read_unique_identifier {
+inline constexpr const auto& kReply = kIdentityReply;
 inline constexpr std::array kResponseCodes = {kNoSpecificError, kDeviceSpecificError, kAccessRestricted};
 }  // namespace read_unique_identifier
 
 namespace read_pv {
-inline constexpr std::array<Field, 2> kReply = {
+inline constexpr auto kReply = std::to_array<Field>({
     Dynamic(1, "DIGITAL_UNITS", {kUniv5, 668, 94}),
     Dynamic(1, "DIGITAL_VALUE", {kUniv5, 668, 132}),
-};
+});
 inline constexpr std::array kResponseCodes = {kNoSpecificError, kDeviceSpecificError, kUpdateFailed,
     kAccessRestricted};
 }  // namespace read_pv
 
 namespace read_pv_current_and_percent_range {
-inline constexpr std::array<Field, 2> kReply = {
+inline constexpr auto kReply = std::to_array<Field>({
     Dynamic(1, "ANALOG_VALUE", {kUniv5, 694, 94}),
     Dynamic(1, "PERCENT_RANGE", {kUniv5, 694, 131}),
-};
+});
 inline constexpr std::array kResponseCodes = {kNoSpecificError, kDeviceSpecificError, kUpdateFailed,
     kAccessRestricted};
 }  // namespace read_pv_current_and_percent_range
 
 namespace read_dynamic_variables_and_pv_current {
-inline constexpr std::array<Field, 5> kReply = {
+inline constexpr auto kReply = std::to_array<Field>({
     Dynamic(1, "ANALOG_VALUE", {kDeviceSource, 212, 64}),
     Dynamic(1, "DIGITAL_UNITS", {kDeviceSource, 213, 64}),
     Dynamic(1, "DIGITAL_VALUE", {kDeviceSource, 213, 102}),
     Dynamic(2, "DIGITAL_UNITS", {kDeviceSource, 214, 64}),
     Dynamic(2, "DIGITAL_VALUE", {kDeviceSource, 214, 102}),
-};
+});
 inline constexpr std::array kResponseCodes = {kNoSpecificError, kDeviceSpecificError, kUpdateFailed,
     kAccessRestricted};
 }  // namespace read_dynamic_variables_and_pv_current
 
 namespace write_polling_address {
-inline constexpr std::array<Field, 1> kRequest = {
+inline constexpr auto kRequest = std::to_array<Field>({
     Var("polling_address"),
-};
-inline constexpr std::array<Field, 1> kReply = {
+});
+inline constexpr auto kReply = std::to_array<Field>({
     Var("polling_address"),
-};
+});
 inline constexpr std::array kResponseCodes = {kNoSpecificError, kInvalidSelection, kTooFewDataBytes,
     kDeviceSpecificError, kWriteProtected, kAccessRestricted};
 }  // namespace write_polling_address
 
 namespace read_unique_identifier_with_tag {
-inline constexpr std::array<Field, 1> kRequest = {
+inline constexpr auto kRequest = std::to_array<Field>({
     Var("tag"),
-};
-inline constexpr std::array<Field, 11> kReply = {
-    Constant(254),
-    Var("manufacturer_id"),
-    Var("device_type"),
-    Var("request_preambles"),
-    Var("universal_revision"),
-    Var("transmitter_revision"),
-    Var("software_revision"),
-    Var("hardware_revision", 0xF8),
-    Var("physical_signaling_code", 0x07),
-    Var("device_flags"),
-    Var("device_id"),
-};
+});
+inline constexpr const auto& kReply = kIdentityReply;
 inline constexpr std::array kResponseCodes = {kNoSpecificError, kTooFewDataBytes, kDeviceSpecificError,
     kAccessRestricted};
 }  // namespace read_unique_identifier_with_tag
 
 namespace read_message {
-inline constexpr std::array<Field, 1> kReply = {
+inline constexpr auto kReply = std::to_array<Field>({
     Var("message"),
-};
+});
 inline constexpr std::array kResponseCodes = {kNoSpecificError, kDeviceSpecificError, kAccessRestricted};
 }  // namespace read_message
 
 namespace read_tag_descriptor_date {
-inline constexpr std::array<Field, 3> kReply = {
+inline constexpr auto kReply = std::to_array<Field>({
     Var("tag"),
     Var("descriptor"),
     Var("date"),
-};
+});
 inline constexpr std::array kResponseCodes = {kNoSpecificError, kDeviceSpecificError, kAccessRestricted};
 }  // namespace read_tag_descriptor_date
 
 namespace read_pv_sensor_info {
-inline constexpr std::array<Field, 5> kReply = {
+inline constexpr auto kReply = std::to_array<Field>({
     Dynamic(1, "SENSOR_SERIAL_NUMBER", {kUniv5, 928, 64}),
     Dynamic(1, "SENSOR_UNITS", {kUniv5, 928, 109}),
     Dynamic(1, "UPPER_SENSOR_LIMIT", {kUniv5, 929, 64}),
     Dynamic(1, "LOWER_SENSOR_LIMIT", {kUniv5, 929, 107}),
     Dynamic(1, "MINIMUM_SPAN", {kUniv5, 930, 64}),
-};
+});
 inline constexpr std::array kResponseCodes = {kNoSpecificError, kDeviceSpecificError, kAccessRestricted};
 }  // namespace read_pv_sensor_info
 
 namespace read_pv_output_info {
-inline constexpr std::array<Field, 8> kReply = {
+inline constexpr auto kReply = std::to_array<Field>({
     Dynamic(1, "ALARM_CODE", {kUniv5, 997, 64}),
     Dynamic(1, "TRANSFER_FUNCTION", {kUniv5, 997, 99}),
     Dynamic(1, "RANGE_UNITS", {kUniv5, 998, 64}),
@@ -147,76 +138,76 @@ inline constexpr std::array<Field, 8> kReply = {
     Dynamic(1, "DAMPING_VALUE", {kUniv5, 999, 64}),
     Var("write_protect"),
     Var("private_label_distributor"),
-};
+});
 inline constexpr std::array kResponseCodes = {kNoSpecificError, kDeviceSpecificError, kAccessRestricted};
 }  // namespace read_pv_output_info
 
 namespace read_final_assembly_number {
-inline constexpr std::array<Field, 1> kReply = {
+inline constexpr auto kReply = std::to_array<Field>({
     Var("final_assembly_number"),
-};
+});
 inline constexpr std::array kResponseCodes = {kNoSpecificError, kDeviceSpecificError, kAccessRestricted};
 }  // namespace read_final_assembly_number
 
 namespace write_message {
-inline constexpr std::array<Field, 1> kRequest = {
+inline constexpr auto kRequest = std::to_array<Field>({
     Var("message"),
-};
-inline constexpr std::array<Field, 1> kReply = {
+});
+inline constexpr auto kReply = std::to_array<Field>({
     Var("message"),
-};
+});
 inline constexpr std::array kResponseCodes = {kNoSpecificError, kTooFewDataBytes, kDeviceSpecificError,
     kWriteProtected, kAccessRestricted};
 }  // namespace write_message
 
 namespace write_tag_descriptor_date {
-inline constexpr std::array<Field, 3> kRequest = {
+inline constexpr auto kRequest = std::to_array<Field>({
     Var("tag"),
     Var("descriptor"),
     Var("date"),
-};
-inline constexpr std::array<Field, 3> kReply = {
+});
+inline constexpr auto kReply = std::to_array<Field>({
     Var("tag"),
     Var("descriptor"),
     Var("date"),
-};
+});
 inline constexpr std::array kResponseCodes = {kNoSpecificError, kTooFewDataBytes, kDeviceSpecificError,
     kWriteProtected, kAccessRestricted};
 }  // namespace write_tag_descriptor_date
 
 namespace write_final_assembly_number {
-inline constexpr std::array<Field, 1> kRequest = {
+inline constexpr auto kRequest = std::to_array<Field>({
     Var("final_assembly_number"),
-};
-inline constexpr std::array<Field, 1> kReply = {
+});
+inline constexpr auto kReply = std::to_array<Field>({
     Var("final_assembly_number"),
-};
+});
 inline constexpr std::array kResponseCodes = {kNoSpecificError, kTooFewDataBytes, kDeviceSpecificError,
     kWriteProtected, kAccessRestricted};
 }  // namespace write_final_assembly_number
 
 namespace write_pv_damping_value {
-inline constexpr std::array<Field, 1> kRequest = {
+inline constexpr auto kRequest = std::to_array<Field>({
     Dynamic(1, "DAMPING_VALUE", {kCommon7, 130, 48}),
-};
-inline constexpr std::array<Field, 1> kReply = {
+});
+inline constexpr auto kReply = std::to_array<Field>({
     Dynamic(1, "DAMPING_VALUE", {kCommon7, 135, 78}),
-};
+});
 inline constexpr std::array kResponseCodes = {kNoSpecificError, kValueTooHigh, kValueTooLow, kTooFewDataBytes,
     kDeviceSpecificError, kWriteProtected, kSetToNearestValue, kAccessRestricted};
 }  // namespace write_pv_damping_value
 
 namespace write_pv_range_values {
-inline constexpr std::array<Field, 3> kRequest = {
+inline constexpr auto kRequest = std::to_array<Field>({
     Info(Dynamic(1, "RANGE_UNITS", {kCommon7, 162, 48})),
     Dynamic(1, "UPPER_RANGE_VALUE", {kCommon7, 162, 90}),
     Dynamic(1, "LOWER_RANGE_VALUE", {kCommon7, 162, 132}),
-};
-inline constexpr std::array<Field, 3> kReply = {
+});
+inline constexpr auto kReply = std::to_array<Field>({
     Info(Dynamic(1, "RANGE_UNITS", {kCommon7, 168, 48})),
     Dynamic(1, "UPPER_RANGE_VALUE", {kCommon7, 168, 90}),
     Dynamic(1, "LOWER_RANGE_VALUE", {kCommon7, 168, 132}),
-};
+});
 inline constexpr std::array kResponseCodes = {kNoSpecificError, kInvalidSelection, kTooFewDataBytes,
     kDeviceSpecificError, kWriteProtected, kLowerRangeTooHigh, kLowerRangeTooLow, kUpperRangeTooHigh,
     kUpperRangeTooLow, kRangeOutOfLimits, kSpanTooSmall, kAccessRestricted};
@@ -228,12 +219,12 @@ inline constexpr std::array kResponseCodes = {kNoSpecificError, kDeviceSpecificE
 }  // namespace reset_configuration_change_flag
 
 namespace enter_exit_fixed_pv_current_mode {
-inline constexpr std::array<Field, 1> kRequest = {
+inline constexpr auto kRequest = std::to_array<Field>({
     Dynamic(1, "ANALOG_VALUE", {kCommon7, 331, 48}),
-};
-inline constexpr std::array<Field, 1> kReply = {
+});
+inline constexpr auto kReply = std::to_array<Field>({
     Dynamic(1, "ANALOG_VALUE", {kCommon7, 335, 78}),
-};
+});
 inline constexpr std::array kResponseCodes = {kNoSpecificError, kValueTooHigh, kValueTooLow, kTooFewDataBytes,
     kDeviceSpecificError, kWriteProtected, kInMultidropMode, kAccessRestricted};
 }  // namespace enter_exit_fixed_pv_current_mode
@@ -243,56 +234,56 @@ inline constexpr std::array kResponseCodes = {kNoSpecificError, kDeviceSpecificE
 }  // namespace perform_master_reset
 
 namespace write_pv_units {
-inline constexpr std::array<Field, 1> kRequest = {
+inline constexpr auto kRequest = std::to_array<Field>({
     Dynamic(1, "DIGITAL_UNITS", {kCommon7, 440, 48}),
-};
-inline constexpr std::array<Field, 1> kReply = {
+});
+inline constexpr auto kReply = std::to_array<Field>({
     Dynamic(1, "DIGITAL_UNITS", {kCommon7, 445, 78}),
-};
+});
 inline constexpr std::array kResponseCodes = {kNoSpecificError, kInvalidSelection, kTooFewDataBytes,
     kDeviceSpecificError, kWriteProtected, kAccessRestricted};
 }  // namespace write_pv_units
 
 namespace read_additional_transmitter_status {
-inline constexpr std::array<Field, 4> kReply = {
+inline constexpr auto kReply = std::to_array<Field>({
     Var("xmtr_specific_status_0"),
     Var("xmtr_specific_status_1"),
     Var("xmtr_specific_status_2"),
     Var("xmtr_specific_status_3"),
-};
+});
 inline constexpr std::array kResponseCodes = {kNoSpecificError, kDeviceSpecificError, kUpdateInProgress,
     kAccessRestricted};
 }  // namespace read_additional_transmitter_status
 
 namespace write_number_of_response_preambles {
-inline constexpr std::array<Field, 1> kRequest = {
+inline constexpr auto kRequest = std::to_array<Field>({
     Var("response_preambles"),
-};
-inline constexpr std::array<Field, 1> kReply = {
+});
+inline constexpr auto kReply = std::to_array<Field>({
     Var("response_preambles"),
-};
+});
 inline constexpr std::array kResponseCodes = {kNoSpecificError, kValueTooHigh, kValueTooLow, kTooFewDataBytes,
     kDeviceSpecificError, kWriteProtected, kAccessRestricted};
 }  // namespace write_number_of_response_preambles
 
 namespace write_burst_command_number {
-inline constexpr std::array<Field, 1> kRequest = {
+inline constexpr auto kRequest = std::to_array<Field>({
     Var("burst_command_number"),
-};
-inline constexpr std::array<Field, 1> kReply = {
+});
+inline constexpr auto kReply = std::to_array<Field>({
     Var("burst_command_number"),
-};
+});
 inline constexpr std::array kResponseCodes = {kNoSpecificError, kInvalidSelection, kTooFewDataBytes,
     kDeviceSpecificError, kWriteProtected, kAccessRestricted};
 }  // namespace write_burst_command_number
 
 namespace burst_mode_control {
-inline constexpr std::array<Field, 1> kRequest = {
+inline constexpr auto kRequest = std::to_array<Field>({
     Var("burst_mode_select"),
-};
-inline constexpr std::array<Field, 1> kReply = {
+});
+inline constexpr auto kReply = std::to_array<Field>({
     Var("burst_mode_select"),
-};
+});
 inline constexpr std::array kResponseCodes = {kNoSpecificError, kInvalidSelection, kTooFewDataBytes,
     kDeviceSpecificError, kWriteProtected, kAccessRestricted};
 }  // namespace burst_mode_control
@@ -310,7 +301,7 @@ inline constexpr std::array kResponseCodes = {kNoSpecificError, kInvalidSelectio
 }  // namespace command
 
 // In registration order.
-inline constexpr std::array<Command, 26> kCommands = {{
+inline constexpr auto kCommands = std::to_array<Command>({
     {"read_unique_identifier", 0, CommandOperation::Read,
      {}, command::read_unique_identifier::kReply,
      command::read_unique_identifier::kResponseCodes},
@@ -389,7 +380,7 @@ inline constexpr std::array<Command, 26> kCommands = {{
     {"write_member_of_variable_array", 145, CommandOperation::Write,
      {}, {},
      command::write_member_of_variable_array::kResponseCodes, Transactions::WriteArrayMember},
-}};
+});
 // clang-format on
 
 }  // namespace dd::catalog::commands

@@ -2,14 +2,17 @@
 // entries in display order.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <span>
 #include <string_view>
 
+#include "catalog/lists.hpp"
 #include "catalog/menus/entries.hpp"
 #include "catalog/menus/texts.hpp"
 #include "catalog/menus/upload_variables.hpp"
+#include "catalog/variables/groups.hpp"
 
 namespace dd::catalog::menus {
 
@@ -29,11 +32,17 @@ inline constexpr Condition kRelaysPresent = V("manu_relay_number") != 0;
 // Every resolved entry of the menus stands in the device's own source file.
 constexpr SourcePosition At(std::int16_t line, std::int16_t column) { return {kDeviceSource, line, column}; }
 
-// Plain variable entries without flags, one per name.
-template <std::size_t N>
-consteval std::array<Entry, N> Plain(const std::array<std::string_view, N>& names) {
+// Variable entries, one per name in order; those named in `shown` show their value.
+template <std::size_t N, std::size_t M = 0>
+consteval std::array<Entry, N> Vars(const std::array<std::string_view, N>& names,
+                                    const std::array<std::string_view, M>& shown = {}) {
   std::array<Entry, N> out{};
   for (std::size_t i = 0; i < N; ++i) out[i] = Var(names[i]);
+  for (auto name : shown) {
+    const auto entry = std::find_if(out.begin(), out.end(), [&](const Entry& e) { return e.name == name; });
+    if (entry == out.end()) throw "a value shown is not among the names";
+    *entry = DisplayValue(*entry);
+  }
   return out;
 }
 
@@ -143,65 +152,20 @@ inline constexpr std::array group_input_menu = {
     Var("manu_input_off_limit"),      Var("manu_input_switch_off_dir"),   Var("manu_input_PID_control"),
     Var("manu_input_intusion_ampl"),
 };
-inline constexpr std::array group_output_menu = {
-    DisplayValue(Var("manu_output_select_output")),
-    DisplayValue(Var("manu_output2_select_unit")),
-    DisplayValue(Var("manu_output_select_type")),
-    Var("manu_output_lin_current_range"),
-    Var("manu_output_lin_low_meas"),
-    Var("manu_output_lin_low_temp"),
-    Var("manu_output_lin_low_c2_meas_val"),
-    Var("manu_output_lin_high_meas"),
-    Var("manu_output_lin_high_temp"),
-    Var("manu_output_lin_high_c2_meas_val"),
-    Var("manu_output_sim_value"),
-    DisplayValue(Var("manu_output_tab_option")),
-    DisplayValue(Var("manu_output_tab_pair_count")),
-    DisplayValue(Var("manu_output_tab_pair_select")),
-    Var("manu_output_tab_val_meas"),
-    Var("manu_output_tab_val_temp"),
-    Var("manu_output_tab_val_c2_meas_val"),
-    Var("manu_output_tab_val_current"),
-    DisplayValue(Var("manu_output_tab_status")),
-};
-inline constexpr std::array group_contact_menu = {
-    DisplayValue(Var("manu_relay_select_relay")),
-    DisplayValue(Var("manu_relay_function")),
-    DisplayValue(Var("manu_relay_enabled")),
-    Var("manu_relay_pv_switch_on"),
-    Var("manu_relay_temp_switch_on"),
-    Var("manu_relay_pv_switch_off"),
-    Var("manu_relay_temp_switch_off"),
-    Var("manu_relay_switch_on_delay"),
-    Var("manu_relay_switch_off_delay"),
-    Var("manu_relay_pv_alarm_threshold"),
-    Var("manu_relay_temp_alarm_threshold"),
-    Var("manu_relay_min_max"),
-    Var("manu_relay_PID_nominal_value"),
-    Var("manu_relay_PID_Kp"),
-    Var("manu_relay_PID_Tn"),
-    Var("manu_relay_PID_Tv"),
-    Var("manu_relay_PID_charac"),
-    Var("manu_relay_PID_mode"),
-    Var("manu_relay_PID_pulse_period"),
-    Var("manu_relay_PID_pulse_freq"),
-    Var("manu_relay_PID_switch_on_min"),
-    Var("manu_relay_PID_basic_load"),
-    Var("manu_relay_timer_clean_time"),
-    Var("manu_relay_timer_pause_time"),
-    Var("manu_relay_timer_pause_time_min"),
-    Var("manu_relay_clean_start_pulse"),
-    Var("manu_relay_clean_start_time"),
-    Var("manu_relay_clean_time"),
-    Var("manu_relay_clean_after_time"),
-    Var("manu_relay_clean_cycles"),
-    Var("manu_relay_clean_time_pause"),
-    Var("manu_relay_clean_time_pause_min"),
-    Var("manu_relay_clean_economy"),
-    Var("manu_relay_USP_switch_on"),
-    Var("manu_relay_USP_switch_on_delay"),
-    Var("manu_relay_USP_switch_off_delay"),
-};
+inline constexpr auto group_output_menu =
+    Concat(std::to_array({
+               DisplayValue(Var("manu_output_select_output")),
+               DisplayValue(Var("manu_output2_select_unit")),
+               DisplayValue(Var("manu_output_select_type")),
+           }),
+           Vars(variables::groups::kOutputSettings, Names({"manu_output_tab_option", "manu_output_tab_pair_count",
+                                                           "manu_output_tab_pair_select", "manu_output_tab_status"})));
+inline constexpr auto group_contact_menu =
+    Concat(std::to_array({
+               DisplayValue(Var("manu_relay_select_relay")),
+               DisplayValue(Var("manu_relay_function")),
+           }),
+           Vars(variables::groups::kRelaySettings, Names({"manu_relay_enabled"})));
 inline constexpr std::array group_conc_menu = {
     DisplayValue(Var("manu_conc_tab_actual")),
     DisplayValue(Var("manu_conc_tab_edit")),
@@ -272,7 +236,7 @@ inline constexpr std::array UPLOAD_MENU_DTM = {
     Var("message"),
     Var("date"),
 };
-inline constexpr auto upload_variables = Plain(kUploadVariables);
+inline constexpr auto upload_variables = Vars(kUploadVariables);
 // __KOPA__connection_menu (names with two underscores are the compiler's).
 inline constexpr std::array kopa_connection_menu = {
     MemberOf("DTMData", "TAG"),      ReadOnly(MemberOf("DTMData", "ADDRESSNr")),
@@ -316,7 +280,7 @@ inline constexpr std::array menu_Simulation = {
 
 }  // namespace entries
 
-inline constexpr std::array<Menu, 33> kMenus = {{
+inline constexpr auto kMenus = std::to_array<Menu>({
     {"root_menu", "Online|fr|Exploitation|de|Online|kt|onnrainn", entries::root_menu},
     {"hart_output", "HART output|fr|Sortie HART|de|HART Ausgang|kt|.b.HART .e.syuturyoku", entries::hart_output},
     {"offline_root_menu", texts::kOffline, entries::offline_root_menu},
@@ -350,6 +314,6 @@ inline constexpr std::array<Menu, 33> kMenus = {{
     {"menu_Reset", "Reset", entries::menu_Reset},
     {"menu_Lock", "|en|UN-/LOCKING|de|ENT/VERRIEGELUNG|fr|VER/DEVEROUIL.|it|BLOCCO/SBLOCCO", entries::menu_Lock},
     {"menu_Simulation", "Simulation", entries::menu_Simulation},
-}};
+});
 
 }  // namespace dd::catalog::menus

@@ -15,18 +15,10 @@ constexpr std::string_view kSource = "IDDMenu";
 
 static_assert(InRegistrationOrder(kMenus, kMenuNames));
 
-constexpr bool ConditionOnRegisteredVariables(const Condition& condition) {
-  for (std::size_t i = 0; i < condition.Size(); ++i) {
-    const auto& term = condition.At(i);
-    if (!term.variable.empty() && !kVariableIndex.Find(term.variable)) return false;
-  }
-  return true;
-}
-
 // Every plain entry names a registered item of its kind, every resolved member
 // is a member of the collection it is looked up in and a dynamic one knows its
-// place in the source, flags stand only on entries that point to values, and
-// conditions read registered variables.
+// place in the source, and flags stand only on entries that point to values
+// (condition variables are checked where they are written).
 static_assert([] {
   for (const auto& menu : kMenus) {
     for (const auto& entry : menu.entries) {
@@ -43,7 +35,7 @@ static_assert([] {
             return false;
           break;
       }
-      if (entry.name.empty() || !ConditionOnRegisteredVariables(*entry.only)) return false;
+      if (entry.name.empty()) return false;
     }
   }
   return true;

@@ -5,9 +5,11 @@
 #include <array>
 #include <string_view>
 
+#include "catalog/lists.hpp"
+
 namespace dd::catalog::menus {
 
-inline constexpr std::array<std::string_view, 155> kUploadVariables = {
+inline constexpr auto kUploadVariables = Names({
     "manufacturer_id",
     "device_type",
     "request_preambles",
@@ -163,6 +165,7 @@ inline constexpr std::array<std::string_view, 155> kUploadVariables = {
     "meas_upper_range_value",
     "meas_lower_range_value",
     "meas_damping_value",
-};
+});
+static_assert(kUploadVariables.size() == 155);
 
 }  // namespace dd::catalog::menus

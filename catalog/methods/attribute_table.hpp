@@ -8,6 +8,9 @@
 #include <optional>
 #include <string_view>
 
+#include "catalog/lists.hpp"
+#include "catalog/methods/write_backs.hpp"
+
 namespace dd::catalog::methods {
 
 struct MethodAttrs {
@@ -28,69 +31,55 @@ constexpr MethodAttrs Labelled(std::string_view name, std::string_view label,
 // Writes one device parameter back through its array member: no texts, class flag 1.
 constexpr MethodAttrs WriteBack(std::string_view name) { return {name, std::nullopt, std::nullopt, 1}; }
 
-inline constexpr std::array<MethodAttrs, 45> kMethodAttrs = {{
-    Labelled("loop_test", "Loop test|fr|Test boucle|de|Meßkreistest|kt|ru-putesuto",
-             "Loop test- Allows the User to manually manipulate the Analog Output to a selected constant output "
-             "value.|fr|Test de boucle- Permet à l'utilisateur de donner manuellement à la sortie analogique une "
-             "valeur constante.|de|Meßkreistest- ermöglicht es, den Analogausgang auf einen gewünschten festen Wert "
-             "einzustellen.|kt|ru-putesuto - anarogusyuturyokuwo yu-za-gasenntakusita ataide koteisyuturyokusimasu"),
-    Labelled(
-        "leave_fixed_current_mode",
-        "Leaving fixed crnt mode|fr|Stie mde courant cst|de|Ende Fest-Stromausgang|kt|kotei dennryuumo-dowo owarimasu",
-        "Leaving Fixed Current Mode- Takes the Analog Output out of a mode where the output was a constant value, and "
-        "returns the output to a mode where the output the tracks the input.|fr|Sortie du mode courant constant- Fait "
-        "sortir la sortie analogique sélectionnée du mode courant constant pour la ramener dans un mode où elle suit "
-        "les variations du signal d'entrée.|de|Fest-Stromausgang beenden- Der analoge Ausgang war auf einen bestimmten "
-        "Ausgangswert fest eingestellt. Es erfolgt die Rückkehr zu der Betriebsart, bei der der Ausgang wieder dem "
-        "Eingangswert folgt."),
-    Labelled(
-        "return_to_normal",
-        "Aborting return to normal|fr|Abandon retour norm|de|Abbruch Rückk. zu normal|kt|no-marumo-doni modosimasu"),
-    Labelled("meth_access_device", "Write protect code|de|Verriegelungscode"),
-    Labelled("meth_protect_device", "Write protect device|de|Geraet verriegeln"),
-    Labelled("meth_manu_mode_conduct", "Conductive|de|Konduktiv"),
-    Labelled("meth_manu_mode_resist", "Resistance|de|Widerstand"),
-    Labelled("meth_manu_mode_concentr", "Concentration|de|Konzentration"),
-    Labelled("meth_sensor_reset", "Sensor reset"),
-    Labelled("meth_general_reset", "General reset"),
-    Labelled("meth_abort_reset", "Access"),
-    Labelled("reset_changed_flag", "Reset changed flag"),
-    Labelled("master_reset_method", "Master reset"),
-    WriteBack("send_manu_unit_display_concentration"),
-    WriteBack("send_manu_format_display"),
-    WriteBack("send_manu_unit_display_conductivity"),
-    WriteBack("send_manu_measurement_temperature"),
-    WriteBack("send_manu_temperature_compensation"),
-    WriteBack("send_manu_temperature_process_entry"),
-    WriteBack("send_manu_temperature_offset"),
-    WriteBack("send_manu_output_select_output"),
-    WriteBack("send_manu_output2_select_unit"),
-    WriteBack("send_manu_output_select_type"),
-    WriteBack("send_manu_output_tab_option"),
-    WriteBack("send_manu_output_tab_pair_count"),
-    WriteBack("send_manu_output_tab_pair_select"),
-    WriteBack("send_manu_output_tab_option_c2_meas_val"),
-    WriteBack("send_manu_output_tab_pair_count_c2_meas_val"),
-    WriteBack("send_manu_output_tab_pair_select_c2_meas_val"),
-    WriteBack("send_manu_relay_select_relay"),
-    WriteBack("send_manu_relay_function"),
-    WriteBack("send_manu_relay_PID_mode"),
-    WriteBack("send_manu_conc_tab_edit"),
-    WriteBack("send_manu_conc_tab_option"),
-    WriteBack("send_manu_conc_tab_point_number"),
-    WriteBack("send_manu_conc_tab_point_select"),
-    WriteBack("send_manu_alpha_tab_option"),
-    WriteBack("send_manu_alpha_tab_point_number"),
-    WriteBack("send_manu_alpha_tab_point_select"),
-    WriteBack("send_manu_check_threshold_enabled"),
-    WriteBack("send_manu_check_monitoring_enabled"),
-    WriteBack("send_manu_alarm_delay_unit"),
-    WriteBack("send_manu_alarm_error_code_select"),
-    WriteBack("send_manu_input_control_switch"),
-    {"__KOPA__ResetCCFMethod", "|en|Clear Configuration Changed Flag|de|Löschen des Konfigurationsmerkers",
-     "|en|Clear the Configuration Changed Flag of the device. It has to be cleared manually.|de|Zurücksetzen des "
-     "Konfigurationsmerkers (Configuration Changed Flag). Es muss vom Anwender manuell zurückgesetzt werden.",
-     9},
-}};
+// Every write-back method, in its table's order.
+consteval auto WriteBackAttrs() {
+  std::array<MethodAttrs, kWriteBacks.size()> out{};
+  for (std::size_t i = 0; i < out.size(); ++i) out[i] = WriteBack(kWriteBacks[i].name);
+  return out;
+}
+
+inline constexpr auto kMethodAttrs = Concat(
+    std::to_array<MethodAttrs>({
+        Labelled(
+            "loop_test", "Loop test|fr|Test boucle|de|Meßkreistest|kt|ru-putesuto",
+            "Loop test- Allows the User to manually manipulate the Analog Output to a selected constant output "
+            "value.|fr|Test de boucle- Permet à l'utilisateur de donner manuellement à la sortie analogique une "
+            "valeur constante.|de|Meßkreistest- ermöglicht es, den Analogausgang auf einen gewünschten festen Wert "
+            "einzustellen.|kt|ru-putesuto - anarogusyuturyokuwo yu-za-gasenntakusita ataide koteisyuturyokusimasu"),
+        Labelled(
+            "leave_fixed_current_mode",
+            "Leaving fixed crnt mode|fr|Stie mde courant cst|de|Ende Fest-Stromausgang|kt|kotei dennryuumo-dowo "
+            "owarimasu",
+            "Leaving Fixed Current Mode- Takes the Analog Output out of a mode where the output was a constant value, "
+            "and "
+            "returns the output to a mode where the output the tracks the input.|fr|Sortie du mode courant constant- "
+            "Fait "
+            "sortir la sortie analogique sélectionnée du mode courant constant pour la ramener dans un mode où elle "
+            "suit "
+            "les variations du signal d'entrée.|de|Fest-Stromausgang beenden- Der analoge Ausgang war auf einen "
+            "bestimmten "
+            "Ausgangswert fest eingestellt. Es erfolgt die Rückkehr zu der Betriebsart, bei der der Ausgang wieder dem "
+            "Eingangswert folgt."),
+        Labelled("return_to_normal",
+                 "Aborting return to normal|fr|Abandon retour norm|de|Abbruch Rückk. zu normal|kt|no-marumo-doni "
+                 "modosimasu"),
+        Labelled("meth_access_device", "Write protect code|de|Verriegelungscode"),
+        Labelled("meth_protect_device", "Write protect device|de|Geraet verriegeln"),
+        Labelled("meth_manu_mode_conduct", "Conductive|de|Konduktiv"),
+        Labelled("meth_manu_mode_resist", "Resistance|de|Widerstand"),
+        Labelled("meth_manu_mode_concentr", "Concentration|de|Konzentration"),
+        Labelled("meth_sensor_reset", "Sensor reset"),
+        Labelled("meth_general_reset", "General reset"),
+        Labelled("meth_abort_reset", "Access"),
+        Labelled("reset_changed_flag", "Reset changed flag"),
+        Labelled("master_reset_method", "Master reset"),
+    }),
+    WriteBackAttrs(),
+    std::to_array<MethodAttrs>({
+        {"__KOPA__ResetCCFMethod", "|en|Clear Configuration Changed Flag|de|Löschen des Konfigurationsmerkers",
+         "|en|Clear the Configuration Changed Flag of the device. It has to be cleared manually.|de|Zurücksetzen des "
+         "Konfigurationsmerkers (Configuration Changed Flag). Es muss vom Anwender manuell zurückgesetzt werden.",
+         9},
+    }));
 
 }  // namespace dd::catalog::methods

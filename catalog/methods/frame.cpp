@@ -7,9 +7,9 @@ namespace {
 
 constexpr std::string_view kSource = "ExecuteMethodBody";
 
-constexpr std::array<std::string_view, 10> kLocalNames = {
-    "status", "rc", "iCode", "choice", "var_id", "use_abort_method", "disp_string1", "disp_string2", "slen1", "slen2",
-};
+constexpr auto kLocalNames =
+    std::to_array<std::string_view>({"status", "rc", "iCode", "choice", "var_id", "use_abort_method", "disp_string1",
+                                     "disp_string2", "slen1", "slen2"});
 // Every Local named, in the enumeration's order.
 static_assert(kLocalNames.size() == static_cast<std::size_t>(Local::slen2) + 1 && kLocalNames.back() == "slen2");
 

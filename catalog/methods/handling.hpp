@@ -35,33 +35,33 @@ inline constexpr auto kIgnore = StatusHandling::Ignore;
 inline constexpr auto kHost = StatusHandling::HostHandles;
 
 // Default: every condition goes back to the body.
-inline constexpr std::array<HandlingCall, 4> kDefault = {{
+inline constexpr auto kDefault = std::to_array<HandlingCall>({
     {S::ResponseCode, 0, kIgnore},
     {S::DeviceStatus, 255, kIgnore},
     {S::XmtrDeviceStatus, 255, kIgnore},
     {S::XmtrResponseCode, 0, kIgnore},
-}};
+});
 
 // The same four, response codes first.
-inline constexpr std::array<HandlingCall, 4> kResponseCodesFirst = {{
+inline constexpr auto kResponseCodesFirst = std::to_array<HandlingCall>({
     {S::ResponseCode, 0, kIgnore},
     {S::XmtrResponseCode, 0, kIgnore},
     {S::DeviceStatus, 255, kIgnore},
     {S::XmtrDeviceStatus, 255, kIgnore},
-}};
+});
 
 // Communication tolerant: communication errors go back to the body too.
-inline constexpr std::array<HandlingCall, 6> kCommTolerant = {{
+inline constexpr auto kCommTolerant = std::to_array<HandlingCall>({
     {S::ResponseCode, 0, kIgnore},
     {S::DeviceStatus, 255, kIgnore},
     {S::CommStatus, 127, kIgnore},
     {S::XmtrCommStatus, 127, kIgnore},
     {S::XmtrDeviceStatus, 255, kIgnore},
     {S::XmtrResponseCode, 0, kIgnore},
-}};
+});
 
 // Master reset: the host deals with communication errors and a silent device.
-inline constexpr std::array<HandlingCall, 10> kMasterReset = {{
+inline constexpr auto kMasterReset = std::to_array<HandlingCall>({
     {S::CommStatus, 127, kHost},
     {S::ResponseCode, 0, kIgnore},
     {S::DeviceStatus, 255, kIgnore},
@@ -72,7 +72,7 @@ inline constexpr std::array<HandlingCall, 10> kMasterReset = {{
     {S::XmtrResponseCode, 0, kIgnore},
     {S::XmtrCommStatus, 255, kHost},
     {S::XmtrNoDevice, 0, kHost},
-}};
+});
 
 }  // namespace handling
 

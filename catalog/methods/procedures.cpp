@@ -1,8 +1,11 @@
 // The ExecuteMethodBody dispatcher and the write-back body.
 #include "catalog/methods/procedures.hpp"
 
+#include <algorithm>
 #include <span>
 
+#include "catalog/arrays/item_arrays.hpp"
+#include "catalog/commands/array_transactions.hpp"
 #include "catalog/methods/bodies.hpp"
 #include "catalog/registration/name_index.hpp"
 #include "catalog/row_order.hpp"
@@ -17,7 +20,7 @@ struct BodyRow {
 
 // The methods with a body of their own that come before the write-back methods,
 // in registration order, and the one after them.
-constexpr std::array<BodyRow, 13> kLeadingBodies = {{
+constexpr auto kLeadingBodies = std::to_array<BodyRow>({
     {"loop_test", LoopTest},
     {"leave_fixed_current_mode", LeaveFixedCurrentMode},
     {"return_to_normal", ReturnToNormal},
@@ -31,8 +34,8 @@ constexpr std::array<BodyRow, 13> kLeadingBodies = {{
     {"meth_abort_reset", AbortReset},
     {"reset_changed_flag", ResetChangedFlag},
     {"master_reset_method", MasterReset},
-}};
-constexpr std::array<BodyRow, 1> kTrailingBodies = {{{"__KOPA__ResetCCFMethod", ResetConfigurationChangedFlag}}};
+});
+constexpr auto kTrailingBodies = std::to_array<BodyRow>({{"__KOPA__ResetCCFMethod", ResetConfigurationChangedFlag}});
 
 constexpr std::size_t kFirstWriteBack = kLeadingBodies.size();
 constexpr std::size_t kFirstTrailing = kFirstWriteBack + kWriteBacks.size();
@@ -48,6 +51,27 @@ static_assert([] {
   }
   return true;
 }());
+
+// The element a write-back selects exists in the array its transaction of
+// commands 144 and 145 writes through that index variable, and the method is
+// named after the parameter it writes (and its array's suffix, where it has one).
+constexpr bool SelectsAnExistingElement(const WriteBackRow& row) {
+  const auto transaction = static_cast<std::size_t>(row.transaction);
+  if (transaction < 1 || transaction > commands::kArrayTransactions.size()) return false;
+  const auto& t = commands::kArrayTransactions[transaction - 1];
+  const auto array = kItemArrayIndex.Find(t.valueArray);
+  if (t.index != row.indexVariable || !array) return false;
+  for (const auto& element : arrays::kItemArrays[*array].elements) {
+    if (element.index != row.index) continue;
+    constexpr std::string_view kPrefix = "send_";
+    if (!row.name.starts_with(kPrefix) || !row.name.substr(kPrefix.size()).starts_with(element.item)) return false;
+    const auto suffix = row.name.substr(kPrefix.size() + element.item.size());
+    return suffix.empty() || row.indexVariable.ends_with(suffix);
+  }
+  return false;
+}
+static_assert(std::ranges::all_of(kWriteBacks, SelectsAnExistingElement));
+static_assert(commands::kArrayTransactions[kMainArrayTransaction - 1].index == write_back::kMain);
 
 }  // namespace
 

@@ -29,7 +29,7 @@ inline constexpr std::string_view kPid = "variable_array_index_4_PID";
 }  // namespace write_back
 
 // In registration order.
-inline constexpr std::array<WriteBackRow, 31> kWriteBacks = {{
+inline constexpr auto kWriteBacks = std::to_array<WriteBackRow>({
     {"send_manu_unit_display_concentration", write_back::kMain, 3, 1},
     {"send_manu_format_display", write_back::kMain, 4, 1},
     {"send_manu_unit_display_conductivity", write_back::kMain, 5, 1},
@@ -61,6 +61,7 @@ inline constexpr std::array<WriteBackRow, 31> kWriteBacks = {{
     {"send_manu_alarm_delay_unit", write_back::kMain, 130, 1},
     {"send_manu_alarm_error_code_select", write_back::kMain, 132, 1},
     {"send_manu_input_control_switch", write_back::kMain, 144, 1},
-}};
+});
+static_assert(kWriteBacks.size() == 31);
 
 }  // namespace dd::catalog::methods

@@ -5,6 +5,8 @@
 #include <array>
 #include <string_view>
 
+#include "catalog/lists.hpp"
+#include "catalog/methods/write_backs.hpp"
 #include "host/item_kind.hpp"
 
 namespace dd::catalog {
@@ -14,7 +16,7 @@ struct RelationName {
   ItemKind kind;
 };
 
-inline constexpr std::array<std::string_view, 215> kVariableNames = {
+inline constexpr auto kVariableNames = Names({
     "unique_device_type_code",
     "rosemount_model_code",
     "rosemount_analytical_model_code",
@@ -230,9 +232,9 @@ inline constexpr std::array<std::string_view, 215> kVariableNames = {
     "__KOPA__StaticAvailTime",
     "__KOPA__RefreshOnConnect",
     "__KOPA__InterfaceVersion",
-};
+});
 
-inline constexpr std::array<std::string_view, 26> kCommandNames = {
+inline constexpr auto kCommandNames = Names({
     "read_unique_identifier",
     "read_pv",
     "read_pv_current_and_percent_range",
@@ -259,9 +261,9 @@ inline constexpr std::array<std::string_view, 26> kCommandNames = {
     "burst_mode_control",
     "read_member_of_variable_array",
     "write_member_of_variable_array",
-};
+});
 
-inline constexpr std::array<std::string_view, 33> kMenuNames = {
+inline constexpr auto kMenuNames = Names({
     "root_menu",
     "hart_output",
     "offline_root_menu",
@@ -295,9 +297,10 @@ inline constexpr std::array<std::string_view, 33> kMenuNames = {
     "menu_Reset",
     "menu_Lock",
     "menu_Simulation",
-};
+});
 
-inline constexpr std::array<std::string_view, 45> kMethodNames = {
+// The methods with a body of their own that come before the write-back methods.
+inline constexpr auto kMethodsBeforeWriteBacks = Names({
     "loop_test",
     "leave_fixed_current_mode",
     "return_to_normal",
@@ -311,41 +314,12 @@ inline constexpr std::array<std::string_view, 45> kMethodNames = {
     "meth_abort_reset",
     "reset_changed_flag",
     "master_reset_method",
-    "send_manu_unit_display_concentration",
-    "send_manu_format_display",
-    "send_manu_unit_display_conductivity",
-    "send_manu_measurement_temperature",
-    "send_manu_temperature_compensation",
-    "send_manu_temperature_process_entry",
-    "send_manu_temperature_offset",
-    "send_manu_output_select_output",
-    "send_manu_output2_select_unit",
-    "send_manu_output_select_type",
-    "send_manu_output_tab_option",
-    "send_manu_output_tab_pair_count",
-    "send_manu_output_tab_pair_select",
-    "send_manu_output_tab_option_c2_meas_val",
-    "send_manu_output_tab_pair_count_c2_meas_val",
-    "send_manu_output_tab_pair_select_c2_meas_val",
-    "send_manu_relay_select_relay",
-    "send_manu_relay_function",
-    "send_manu_relay_PID_mode",
-    "send_manu_conc_tab_edit",
-    "send_manu_conc_tab_option",
-    "send_manu_conc_tab_point_number",
-    "send_manu_conc_tab_point_select",
-    "send_manu_alpha_tab_option",
-    "send_manu_alpha_tab_point_number",
-    "send_manu_alpha_tab_point_select",
-    "send_manu_check_threshold_enabled",
-    "send_manu_check_monitoring_enabled",
-    "send_manu_alarm_delay_unit",
-    "send_manu_alarm_error_code_select",
-    "send_manu_input_control_switch",
-    "__KOPA__ResetCCFMethod",
-};
+});
+// The write-back methods are named in their own table, beside the parameter each writes.
+inline constexpr auto kMethodNames =
+    Concat(kMethodsBeforeWriteBacks, NamesOf(methods::kWriteBacks), Names({"__KOPA__ResetCCFMethod"}));
 
-inline constexpr std::array<RelationName, 33> kRelationNames = {{
+inline constexpr auto kRelationNames = std::to_array<RelationName>({
     {"units_sensor_units", ItemKind::UnitRelation},
     {"units_manu_conduct_unit", ItemKind::UnitRelation},
     {"units_meas_value_units_sv", ItemKind::UnitRelation},
@@ -379,9 +353,9 @@ inline constexpr std::array<RelationName, 33> kRelationNames = {{
     {"units_manu_alarm_delay", ItemKind::UnitRelation},
     {"refresh_manu_alarm_error_code_select", ItemKind::RefreshRelation},
     {"refresh_main", ItemKind::RefreshRelation},
-}};
+});
 
-inline constexpr std::array<std::string_view, 25> kItemArrayNames = {
+inline constexpr auto kItemArrayNames = Names({
     "variable_array_main",
     "unit_array_main",
     "variable_array_manu_mode",
@@ -407,12 +381,12 @@ inline constexpr std::array<std::string_view, 25> kItemArrayNames = {
     "unit_array_4_USP",
     "loop_warning_variables",
     "dynamic_variables",
-};
+});
 
-inline constexpr std::array<std::string_view, 3> kCollectionNames = {
+inline constexpr auto kCollectionNames = Names({
     "meas_var",
     "meas_var_sv",
     "DTMData",
-};
+});
 
 }  // namespace dd::catalog

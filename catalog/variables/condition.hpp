@@ -25,7 +25,7 @@ class Condition {
 
   struct Term {
     Op op = Op::kTrue;
-    std::string_view variable;
+    VariableName variable;
     std::uint8_t count = 0;  // constants used (one, or the members of an IN set)
     std::array<std::int16_t, kMaxSet> constants{};
   };
@@ -33,7 +33,7 @@ class Condition {
   // The condition that always holds.
   constexpr Condition() : terms_{}, size_(1) {}
 
-  static constexpr Condition Compare(Op op, std::string_view variable, std::initializer_list<std::int16_t> constants) {
+  static constexpr Condition Compare(Op op, VariableName variable, std::initializer_list<std::int16_t> constants) {
     if (constants.size() == 0 || constants.size() > kMaxSet) throw "a comparison needs 1 to kMaxSet constants";
     Condition c;
     c.terms_[0].op = op;
@@ -70,8 +70,8 @@ class Condition {
 // The current value of a variable, to compare with integer constants.
 struct V {
   // Spelled out: clang 14 does not build aggregates from parentheses.
-  constexpr explicit V(std::string_view variable) : name(variable) {}
-  std::string_view name;
+  constexpr explicit V(VariableName variable) : name(variable) {}
+  VariableName name;
 
   constexpr Condition operator==(std::int16_t constant) const {
     return Condition::Compare(Condition::Op::kEqual, name, {constant});
@@ -93,7 +93,7 @@ struct Case {
 };
 
 template <class T, std::size_t N>
-T Select(const Values& values, std::string_view variable, const Case<T> (&cases)[N], T otherwise) {
+T Select(const Values& values, VariableName variable, const Case<T> (&cases)[N], T otherwise) {
   for (const auto& c : cases) {
     if (values.Equals(variable, c.value)) return c.outcome;
   }

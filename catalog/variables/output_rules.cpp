@@ -9,11 +9,11 @@
 namespace dd::catalog::variables::outputs {
 namespace {
 
-constexpr std::string_view kOutput = "manu_output_select_output";  // 0 output 1, 1 output 2
-constexpr std::string_view kParameter = "manu_output2_select_unit";
-constexpr std::string_view kType = "manu_output_select_type";
-constexpr std::string_view kCount = "manu_output_tab_pair_count";
-constexpr std::string_view kSelect = "manu_output_tab_pair_select";
+constexpr VariableName kOutput = "manu_output_select_output";  // 0 output 1, 1 output 2
+constexpr VariableName kParameter = "manu_output2_select_unit";
+constexpr VariableName kType = "manu_output_select_type";
+constexpr VariableName kCount = "manu_output_tab_pair_count";
+constexpr VariableName kSelect = "manu_output_tab_pair_select";
 
 constexpr std::int16_t kOutput1 = 0;
 constexpr std::int16_t kOutput2 = 1;

@@ -8,7 +8,7 @@
 namespace dd::catalog::variables {
 
 // The device's S option, 0 without it: several attributes offer more with it.
-inline constexpr std::string_view kSOption = "manu_s_version_enabled";
+inline constexpr VariableName kSOption = "manu_s_version_enabled";
 
 // The format the display setting asks for: ".3f", ".2f", ".1f" or ".0f" by
 // "manu_format_display", ".3f" for any other setting.

@@ -11,7 +11,7 @@ constexpr std::array<std::string_view, kMostElements> kNumbers = {"1", "2", "3",
 
 }  // namespace
 
-void ElementEntries(const Values& values, EntrySink& out, std::string_view count, std::int16_t fewest) {
+void ElementEntries(const Values& values, EntrySink& out, VariableName count, std::int16_t fewest) {
   for (std::int16_t n = fewest; n <= kMostElements; ++n) {
     if (!values.Equals(count, n)) continue;
     for (std::int16_t element = 1; element <= n; ++element)
@@ -23,7 +23,7 @@ void ElementEntries(const Values& values, EntrySink& out, std::string_view count
 
 void ReadyOnly(EntrySink& out) { out.Add(1, texts::kReady); }
 
-bool SelectsAnElement(const Values& values, std::string_view select, std::string_view count) {
+bool SelectsAnElement(const Values& values, VariableName select, VariableName count) {
   return values.Number(select) <= values.Number(count);
 }
 

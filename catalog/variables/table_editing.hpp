@@ -22,13 +22,13 @@ inline constexpr std::int16_t kMostElements = 10;
 // The selector of a table with `count` elements: 1 to n described "1" to "n",
 // then n + 1 "Ready". The count is tested against each admissible n from
 // `fewest` to 10 in turn; any other count leaves the selector without entries.
-void ElementEntries(const Values& values, EntrySink& out, std::string_view count, std::int16_t fewest);
+void ElementEntries(const Values& values, EntrySink& out, VariableName count, std::int16_t fewest);
 
 // The selector when the table cannot be edited: only "Ready", as entry 1.
 void ReadyOnly(EntrySink& out);
 
 // Whether the selected element is one of the table's, not the "Ready" entry
 // past its end.
-bool SelectsAnElement(const Values& values, std::string_view select, std::string_view count);
+bool SelectsAnElement(const Values& values, VariableName select, VariableName count);
 
 }  // namespace dd::catalog::variables

@@ -7,9 +7,9 @@ namespace dd::catalog::variables::user_tables {
 namespace {
 
 struct UserTable {
-  std::string_view option;  // 0 read, 1 edit
-  std::string_view count;
-  std::string_view select;
+  VariableName option;  // 0 read, 1 edit
+  VariableName count;
+  VariableName select;
   std::int16_t fewest;  // the smallest admissible count
 };
 

@@ -6,15 +6,15 @@
 
 namespace dd::catalog::variables {
 
-Variant Values::Read(std::string_view name) const { return CurrentValue(request_, name); }
+Variant Values::Read(VariableName name) const { return CurrentValue(request_, name); }
 
-double Values::Number(std::string_view name) const {
+double Values::Number(VariableName name) const {
   const auto value = Read(name);
   const auto number = value.Number();
   if (!number) {
     throw Error(hresult::kTypeMismatch, "IDDVariable.Value",
-                "the value of '" + std::string(name) + "' (" + std::string(VariantKindName(value.Kind())) +
-                    ") is not a number");
+                "the value of '" + std::string(std::string_view(name)) + "' (" +
+                    std::string(VariantKindName(value.Kind())) + ") is not a number");
   }
   return *number;
 }

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "catalog/request.hpp"
+#include "catalog/variables/variable_name.hpp"
 #include "host/variant.hpp"
 
 namespace dd::catalog::variables {
@@ -17,14 +18,12 @@ class Values {
   explicit Values(const Request& request) : request_(request) {}
 
   // The variable's current value; a variable the kernel cannot find is an error.
-  Variant Read(std::string_view name) const;
+  Variant Read(VariableName name) const;
   // Numeric comparison; a value still empty compares as 0, a NaN equals nothing.
-  bool Equals(std::string_view name, std::int32_t constant) const {
-    return Number(name) == static_cast<double>(constant);
-  }
+  bool Equals(VariableName name, std::int32_t constant) const { return Number(name) == static_cast<double>(constant); }
   // The value as a number (empty as 0); a text or object is a type-mismatch error
   // that names the variable.
-  double Number(std::string_view name) const;
+  double Number(VariableName name) const;
 
   const Request& Req() const { return request_; }
 
