@@ -168,16 +168,19 @@ bool HostSession::Ask(const std::string& name, std::int32_t kind) {
   if (kind == kMenu) {
     auto menu = std::dynamic_pointer_cast<dd::IDDMenu>(item);
     model_.ComputeMenuAttrs(host_.Kernel(), host_.Model(), name, menu);
+    operations_ += 1;
     return true;
   }
   if (kind == kMethod) {
     auto method = std::dynamic_pointer_cast<dd::IDDMethod>(item);
     model_.ComputeMethodAttrs(host_.Kernel(), host_.Model(), name, method);
+    operations_ += 2;
     return model_.ComputeMethodValidity(host_.Kernel(), host_.Model(), name, method);
   }
   if (kind == kVariable) {
     auto variable = std::dynamic_pointer_cast<dd::IDDVariable>(item);
     model_.ComputeVarAttrs(host_.Kernel(), host_.Model(), name, variable);
+    operations_ += 2;
     return model_.ComputeVarValidity(host_.Kernel(), host_.Model(), name, variable);
   }
   return true;
@@ -305,6 +308,7 @@ Json HostSession::Page(const std::string& name, bool offline) {
   const auto menu = host_.Items().Find(name, kMenu);
   if (!menu) throw ApiError(404, "no menu named '" + name + "'");
   const auto firstMessage = host_.Diagnostics().size();
+  const auto firstOperation = operations_;
   Ask(name, kMenu);
   std::uint64_t asked = 1;
   std::map<std::string, bool> variables;
@@ -362,6 +366,7 @@ Json HostSession::Page(const std::string& name, bool offline) {
           {"entries", entries},
           {"hidden", hidden},
           {"component_requests", asked + variables.size()},
+          {"component_operations", operations_ - firstOperation},
           {"diagnostics", diagnostics}};
 }
 

@@ -149,6 +149,7 @@ class HostSession {
   std::set<std::string> postEditMethods_;
   std::atomic<int> interrupt_{0};
   std::optional<refhost::Configuration> document_;
+  std::uint64_t operations_ = 0;  // component operations asked for, for the page's figures
 
   std::mutex dialogueMutex_;
   std::condition_variable dialogueChanged_;
