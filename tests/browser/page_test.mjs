@@ -196,14 +196,14 @@ try {
     await page.locator("#trend-rate").fill("0.3");
     await page.locator("#trend-plot canvas").waitFor();
     await page.locator(".u-legend").filter({ hasText: "mS/cm" }).waitFor();
-    await page.waitForTimeout(1500);
+    await page.waitForFunction(() => trend.rows.length >= 3, null, { timeout: 30000 });
     await page.screenshot({ path: join(shots, "trend.png") });
     await page.locator("#trend-pause").click();
     const saved = page.waitForEvent("download");
     await page.locator("#trend-csv").click();
     const csv = readFileSync(await (await saved).path(), "utf8").trim().split("\n");
     assert.match(csv[0], /^time,/);
-    assert.ok(csv.length >= 3, `at least two samples: ${csv.join(" / ")}`);
+    assert.ok(csv.length >= 4, `at least three samples: ${csv.join(" / ")}`);
   });
 
   let uploaded;
