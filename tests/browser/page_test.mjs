@@ -187,6 +187,10 @@ try {
     await page.locator("#language").selectOption("de");
     await page.locator("nav a", { hasText: "Setup 2" }).click();
     await page.locator("label[for=field-manu_temperature_offset]").filter({ hasText: "Temp.Korrekt." }).waitFor();
+    // The page's own words follow.
+    await page.locator("nav a[data-menu='#procedures']", { hasText: "Prozeduren" }).waitFor();
+    await page.locator("#file-state", { hasText: "keine Datei offen" }).waitFor();
+    assert.equal(await page.locator("#send").textContent(), "Senden");
     await page.locator("#language").selectOption("");
     await page.locator("label[for=field-manu_temperature_offset]").filter({ hasText: "Temp.correct." }).waitFor();
   });

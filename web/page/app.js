@@ -12,6 +12,65 @@ const token = (() => {
 
 const $ = (id) => document.getElementById(id);
 
+// The page's own words; the device's texts come from the component in the language chosen.
+const words = {
+  de: {
+    "Language": "Sprache", "default": "Standard", "Upload": "Upload", "Open file": "Datei öffnen",
+    "Save file": "Datei speichern", "Compare with device": "Mit Gerät vergleichen", "Download": "Download",
+    "Close file": "Datei schließen", "Send": "Senden", "Apply to file": "In die Datei übernehmen",
+    "Revert": "Verwerfen", "Trend": "Trend", "Every": "Alle", "Pause": "Pause", "Resume": "Fortsetzen",
+    "Export CSV": "CSV exportieren", "Abort": "Abbrechen", "Save as text": "Als Text speichern", "Close": "Schließen",
+    "OK": "OK", "Cancel": "Abbrechen", "Value": "Wert", "Procedures": "Prozeduren",
+    "Read the device's configuration into a file": "Die Konfiguration des Geräts in eine Datei lesen",
+    "Open a configuration file for offline editing": "Eine Konfigurationsdatei zum Offline-Bearbeiten öffnen",
+    "Save the open file with its edits": "Die offene Datei mit ihren Änderungen speichern",
+    "What differs between the open file and the device": "Was sich zwischen der offenen Datei und dem Gerät unterscheidet",
+    "Write the file's values to the device": "Die Werte der Datei ins Gerät schreiben",
+    "Switch between the device and the open file": "Zwischen Gerät und offener Datei wechseln",
+    "connected: {0}": "verbunden: {0}", "not connected": "nicht verbunden",
+    "offline: the file": "offline: die Datei", "online: the device": "online: das Gerät",
+    "file: {0}, {1}, {2} of {3} values": "Datei: {0}, {1}, {2} von {3} Werten", "no file open": "keine Datei offen",
+    "{0} changed, not sent": "{0} geändert, nicht gesendet", "{0} changed, not applied": "{0} geändert, nicht übernommen",
+    "{0}: takes a number": "{0}: erwartet eine Zahl", "{0}: takes a whole number": "{0}: erwartet eine ganze Zahl",
+    "{0}: {1} is below the lowest value, {2}": "{0}: {1} liegt unter dem kleinsten Wert, {2}",
+    "{0}: {1} is above the highest value, {2}": "{0}: {1} liegt über dem größten Wert, {2}",
+    "takes a number": "erwartet eine Zahl", "takes a whole number": "erwartet eine ganze Zahl",
+    "below {0}": "unter {0}", "above {0}": "über {0}",
+    "not in the file": "nicht in der Datei", "{0} written": "{0} geschrieben", "(in the file)": "(in der Datei)",
+    "{0}: not written: {1}": "{0}: nicht geschrieben: {1}", "not written: {0}": "nicht geschrieben: {0}",
+    "written": "geschrieben", "aborting: the abort methods run": "Abbruch: die Abbruchmethoden laufen",
+    "Compared with the device": "Mit dem Gerät verglichen", "1 difference": "1 Unterschied",
+    "{0} differences": "{0} Unterschiede", "The device holds the file's values.": "Das Gerät hat die Werte der Datei.",
+    "Parameter": "Parameter", "File": "Datei", "Device": "Gerät", "Why": "Grund", "Refused": "Abgelehnt",
+    "Not written": "Nicht geschrieben", "Left as the device holds it": "Wie im Gerät belassen",
+    "Download to the device": "Download zum Gerät", "Write {0}": "{0} schreiben", "Downloaded": "Geschrieben",
+    "Download refused": "Download abgelehnt",
+    "reading the device's configuration …": "die Konfiguration des Geräts wird gelesen …",
+    "uploaded: {0} of {1} values; the file is open for offline editing":
+      "gelesen: {0} von {1} Werten; die Datei ist zum Offline-Bearbeiten geöffnet",
+    "{0}: not a configuration file (not JSON)": "{0}: keine Konfigurationsdatei (kein JSON)",
+    "{0} is open for offline editing": "{0} ist zum Offline-Bearbeiten geöffnet", "file closed": "Datei geschlossen",
+    "This page needs the address ddhost serve printed (with its token).":
+      "Diese Seite braucht die Adresse, die ddhost serve ausgegeben hat (mit ihrem Token).",
+  },
+};
+
+// The page's text in the language chosen, "{0}"... filled in.
+function t(text, ...values) {
+  const language = state.status ? state.status.language : "";
+  const known = (words[language] || {})[text] ?? text;
+  return known.replace(/\{(\d+)\}/g, (_, i) => String(values[Number(i)]));
+}
+
+function translatePage() {
+  for (const node of document.querySelectorAll("[data-t]")) {
+    node.dataset.t ||= node.textContent;
+    node.textContent = t(node.dataset.t);
+  }
+  for (const node of document.querySelectorAll("[data-t-title]")) node.title = t(node.dataset.tTitle);
+  document.documentElement.lang = state.status && state.status.language ? state.status.language : "en";
+}
+
 function element(tag, attributes = {}, ...children) {
   const node = document.createElement(tag);
   for (const [key, value] of Object.entries(attributes)) {
@@ -97,21 +156,23 @@ async function loadStatus() {
     identity.append(element("div", {}, element("dt", { text: row.label }),
                             element("dd", { text: row.shown ?? "—", "data-name": row.name })));
   }
-  $("link").textContent = s.online ? `connected: ${s.link}` : "not connected";
+  translatePage();
+  $("link").textContent = s.online ? t("connected: {0}", s.link) : t("not connected");
   $("link").className = "badge " + (s.online ? "on" : "off");
-  $("mode").textContent = state.offline ? "offline: the file" : "online: the device";
+  $("mode").textContent = state.offline ? t("offline: the file") : t("online: the device");
   $("mode").className = "badge " + (state.offline ? "off" : "on");
   $("mode").disabled = !s.file;
   const select = $("language");
   if (select.options.length === 0) {
-    select.append(element("option", { value: "", text: "default" }));
+    select.append(element("option", { value: "", text: t("default") }));
     for (const code of s.languages) select.append(element("option", { value: code, text: code }));
   }
+  select.options[0].textContent = t("default");
   select.value = s.language;
   const file = s.file;
   $("file-state").textContent = file
-    ? `file: ${file.tag || "(no tag)"}, ${file.time}, ${file.read} of ${file.values} values`
-    : "no file open";
+    ? t("file: {0}, {1}, {2} of {3} values", file.tag || "-", file.time, file.read, file.values)
+    : t("no file open");
   for (const id of ["save-file", "compare", "download", "close-file"]) $(id).disabled = !file;
   return s;
 }
@@ -130,11 +191,11 @@ async function loadNavigation() {
     return item;
   };
   const trend = element("li", {}, element("a", {
-    href: "#trend", "data-menu": "#trend", text: "Trend",
+    href: "#trend", "data-menu": "#trend", text: t("Trend"),
     onclick: (event) => { event.preventDefault(); showTrend(); },
   }));
   const procedures = element("li", {}, element("a", {
-    href: "#procedures", "data-menu": "#procedures", text: "Procedures",
+    href: "#procedures", "data-menu": "#procedures", text: t("Procedures"),
     onclick: (event) => { event.preventDefault(); showProcedures(); },
   }));
   $("nav").replaceChildren(element("ul", {}, build(tree), state.offline ? null : procedures,
@@ -210,10 +271,10 @@ function check(entry, value) {
   if (entry.type !== "number" && entry.type !== "integer") return "";
   const text = String(value).trim();
   const number = Number(text);
-  if (text === "" || !Number.isFinite(number)) return `${entry.label}: takes a number`;
-  if (entry.type === "integer" && !Number.isInteger(number)) return `${entry.label}: takes a whole number`;
-  if (entry.min !== null && number < entry.min) return `${entry.label}: ${text} is below the lowest value, ${entry.min}`;
-  if (entry.max !== null && number > entry.max) return `${entry.label}: ${text} is above the highest value, ${entry.max}`;
+  if (text === "" || !Number.isFinite(number)) return t("{0}: takes a number", entry.label);
+  if (entry.type === "integer" && !Number.isInteger(number)) return t("{0}: takes a whole number", entry.label);
+  if (entry.min !== null && number < entry.min) return t("{0}: {1} is below the lowest value, {2}", entry.label, text, entry.min);
+  if (entry.max !== null && number > entry.max) return t("{0}: {1} is above the highest value, {2}", entry.label, text, entry.max);
   return "";
 }
 
@@ -229,7 +290,7 @@ function renderPage(page) {
                   field,
                   element("span", { class: "unit", "data-unit": entry.name, text: entry.unit || "" }));
       if (state.offline && entry.in_file === false) {
-        rows.append(element("span", { class: "invalid", text: "not in the file" }));
+        rows.append(element("span", { class: "invalid", text: t("not in the file") }));
       }
     } else if (entry.kind === "menu") {
       rows.append(element("div", { class: "entry-link" }, element("a", {
@@ -253,10 +314,10 @@ function renderPage(page) {
 function showPending() {
   const count = state.edits.size;
   $("send-bar").hidden = !state.page || $("page").hidden;
-  $("send").textContent = state.offline ? "Apply to file" : "Send";
+  $("send").textContent = state.offline ? t("Apply to file") : t("Send");
   $("send").disabled = count === 0;
   $("revert").disabled = count === 0;
-  $("pending").textContent = count ? `${count} changed, not ${state.offline ? "applied" : "sent"}` : "";
+  $("pending").textContent = count ? t(state.offline ? "{0} changed, not applied" : "{0} changed, not sent", count) : "";
   for (const field of document.querySelectorAll(".entries .field")) {
     const name = field.firstElementChild && field.firstElementChild.dataset.name;
     field.classList.toggle("changed", state.edits.has(name));
@@ -270,7 +331,7 @@ async function showProcedures() {
   try {
     const methods = await api("/api/methods");
     const entries = methods.map((method) => ({ kind: "method", ...method, label: method.label || method.name }));
-    renderPage({ label: "Procedures", entries });
+    renderPage({ label: t("Procedures"), entries });
     state.page = null;
     showPending();
   } catch (error) {
@@ -308,12 +369,12 @@ async function send() {
         done.push(`${entry ? entry.label : name} = ${result.shown}`);
       } else {
         const result = await api("/api/send", { name, value: given });
-        if (!result.written) throw new Error(`${entry ? entry.label : name}: not written: ${result.message}`);
-        done.push(`${entry ? entry.label : name} written`);
+        if (!result.written) throw new Error(t("{0}: not written: {1}", entry ? entry.label : name, result.message));
+        done.push(t("{0} written", entry ? entry.label : name));
       }
       state.edits.delete(name);
     }
-    say(done.join("; ") + (state.offline ? " (in the file)" : ""));
+    say(done.join("; ") + (state.offline ? " " + t("(in the file)") : ""));
   } catch (error) {
     say((done.length ? done.join("; ") + "; " : "") + error.message, true);
   }
@@ -358,13 +419,13 @@ function questionForm(question) {
     }
   };
   if (question.kind === "acknowledge") {
-    parts.push(element("button", { type: "button", class: "primary", text: "OK", onclick: () => answer(null) }));
+    parts.push(element("button", { type: "button", class: "primary", text: t("OK"), onclick: () => answer(null) }));
   } else if (question.kind === "choice") {
     question.options.forEach((option, index) => {
       parts.push(element("label", {}, element("input", { type: "radio", name: "choice", value: index, checked: index === 0 }),
                          " " + option));
     });
-    parts.push(element("button", { type: "button", class: "primary", text: "OK", onclick: () => {
+    parts.push(element("button", { type: "button", class: "primary", text: t("OK"), onclick: () => {
       const picked = form.querySelector("input[name=choice]:checked");
       answer(picked ? Number(picked.value) : 0);
     } }));
@@ -372,21 +433,21 @@ function questionForm(question) {
     const limits = [question.min, question.max].every((v) => v !== null) ? ` (${question.min} to ${question.max})` : "";
     const input = element("input", { type: question.secret ? "password" : "text", id: "method-value",
                                      autocomplete: "off", inputmode: "decimal" });
-    parts.push(element("label", { for: "method-value", text: (question.label || "Value") + limits }), input);
+    parts.push(element("label", { for: "method-value", text: (question.label || t("Value")) + limits }), input);
     const problem = element("span", { class: "invalid" });
-    parts.push(element("button", { type: "submit", class: "primary", text: "OK", onclick: (event) => {
+    parts.push(element("button", { type: "submit", class: "primary", text: t("OK"), onclick: (event) => {
       event.preventDefault();
       const text = input.value.trim();
       const number = Number(text);
-      if (text === "" || !Number.isFinite(number)) return void (problem.textContent = "takes a number");
-      if (question.kind === "integer" && !Number.isInteger(number)) return void (problem.textContent = "takes a whole number");
-      if (question.min !== null && number < question.min) return void (problem.textContent = `below ${question.min}`);
-      if (question.max !== null && number > question.max) return void (problem.textContent = `above ${question.max}`);
+      if (text === "" || !Number.isFinite(number)) return void (problem.textContent = t("takes a number"));
+      if (question.kind === "integer" && !Number.isInteger(number)) return void (problem.textContent = t("takes a whole number"));
+      if (question.min !== null && number < question.min) return void (problem.textContent = t("below {0}", question.min));
+      if (question.max !== null && number > question.max) return void (problem.textContent = t("above {0}", question.max));
       input.value = "";
       answer(text);
     } }), problem);
     if (question.cancellable) {
-      parts.push(element("button", { type: "button", text: "Cancel", onclick: () => answer("cancel") }));
+      parts.push(element("button", { type: "button", text: t("Cancel"), onclick: () => answer("cancel") }));
     }
     setTimeout(() => input.focus(), 0);
   }
@@ -421,7 +482,7 @@ async function pollMethod() {
     $("method-progress").max = delay.seconds * 1000;
     $("method-progress").value = Math.min(delay.elapsed_ms, delay.seconds * 1000);
   }
-  if (s.aborting && s.running) $("method-outcome").textContent = "aborting: the abort methods run";
+  if (s.aborting && s.running) $("method-outcome").textContent = t("aborting: the abort methods run");
   if (!s.running) {
     form.replaceChildren();
     delete form.dataset.question;
@@ -449,7 +510,7 @@ function report(title, body, confirm) {
 }
 
 function table(head, rows) {
-  return element("table", {}, element("tr", {}, ...head.map((h) => element("th", { text: h }))),
+  return element("table", {}, element("tr", {}, ...head.map((h) => element("th", { text: t(h) }))),
                  ...rows.map((row) => element("tr", {}, ...row.map((cell) => element("td", { text: cell })))));
 }
 
@@ -467,11 +528,11 @@ async function goOffline(offline) {
 }
 
 async function uploadFile() {
-  say("reading the device's configuration …");
+  say(t("reading the device's configuration …"));
   try {
     const result = await api("/api/file/upload", {});
     saveAs(fileName(result.file), JSON.stringify(result.file, null, 2) + "\n", "application/json");
-    say(`uploaded: ${result.summary.read} of ${result.summary.values} values; the file is open for offline editing`);
+    say(t("uploaded: {0} of {1} values; the file is open for offline editing", result.summary.read, result.summary.values));
     await goOffline(true);
   } catch (error) {
     say(error.message, true);
@@ -486,11 +547,11 @@ async function openFile(input) {
   try {
     parsed = JSON.parse(await file.text());
   } catch {
-    return say(`${file.name}: not a configuration file (not JSON)`, true);
+    return say(t("{0}: not a configuration file (not JSON)", file.name), true);
   }
   try {
     await api("/api/file/open", { file: parsed });
-    say(`${file.name} is open for offline editing`);
+    say(t("{0} is open for offline editing", file.name));
     await goOffline(true);
   } catch (error) {
     say(`${file.name}: ${error.message}`, true);
@@ -501,10 +562,10 @@ async function compare() {
   try {
     const result = await api("/api/file/compare", {});
     const rows = result.differences.map((d) => [d.label, d.file, d.device]);
-    report("Compared with the device", rows.length
-      ? [element("p", { text: `${rows.length} ${rows.length === 1 ? "difference" : "differences"}` }),
+    report(t("Compared with the device"), rows.length
+      ? [element("p", { text: rows.length === 1 ? t("1 difference") : t("{0} differences", rows.length) }),
          table(["Parameter", "File", "Device"], rows)]
-      : [element("p", { text: "The device holds the file's values." })]);
+      : [element("p", { text: t("The device holds the file's values.") })]);
   } catch (error) {
     say(error.message, true);
   }
@@ -514,11 +575,11 @@ function downloadReport(result) {
   const parts = [element("p", { text: result.message })];
   if (result.writes.length) {
     parts.push(table(["Parameter", "Device", "File", ""], result.writes.map((w) => [
-      w.label, w.from, w.to, result.dry_run ? "" : w.written ? "written" : `not written: ${w.message}`])));
+      w.label, w.from, w.to, result.dry_run ? "" : w.written ? t("written") : t("not written: {0}", w.message)])));
   }
   for (const [list, title] of [[result.refused, "Refused"], [result.skipped, "Not written"], [result.kept, "Left as the device holds it"]]) {
     if (list && list.length) {
-      parts.push(element("h3", { text: title }), table(["Parameter", "Why"], list.map((s) => [s.label, s.reason])));
+      parts.push(element("h3", { text: t(title) }), table(["Parameter", "Why"], list.map((s) => [s.label, s.reason])));
     }
   }
   return parts;
@@ -527,18 +588,18 @@ function downloadReport(result) {
 async function download() {
   try {
     const plan = await api("/api/file/download", { dry_run: true });
-    if (!plan.writes.length) return report("Download", downloadReport(plan));
-    report("Download to the device", downloadReport(plan), { label: `Write ${plan.writes.length}`, action: async () => {
+    if (!plan.writes.length) return report(t("Download"), downloadReport(plan));
+    report(t("Download to the device"), downloadReport(plan), { label: t("Write {0}", plan.writes.length), action: async () => {
       $("report-confirm").hidden = true;
       try {
         const done = await api("/api/file/download", { dry_run: false });
-        report("Downloaded", downloadReport(done));
+        report(t("Downloaded"), downloadReport(done));
       } catch (error) {
-        report("Download refused", error.detail ? downloadReport(error.detail) : [element("p", { text: error.message })]);
+        report(t("Download refused"), error.detail ? downloadReport(error.detail) : [element("p", { text: error.message })]);
       }
     } });
   } catch (error) {
-    if (error.detail) report("Download refused", [element("p", { text: error.message }), ...downloadReport(error.detail)]);
+    if (error.detail) report(t("Download refused"), [element("p", { text: error.message }), ...downloadReport(error.detail)]);
     else say(error.message, true);
   }
 }
@@ -554,7 +615,7 @@ async function saveFile() {
 
 async function closeFile() {
   await api("/api/file/close", {});
-  say("file closed");
+  say(t("file closed"));
   await goOffline(false);
 }
 
@@ -677,7 +738,7 @@ async function start() {
   });
   $("trend-pause").addEventListener("click", () => {
     trend.paused = !trend.paused;
-    $("trend-pause").textContent = trend.paused ? "Resume" : "Pause";
+    $("trend-pause").textContent = trend.paused ? t("Resume") : t("Pause");
   });
   $("trend-csv").addEventListener("click", exportCsv);
   try {
@@ -687,7 +748,7 @@ async function start() {
     const tree = await loadNavigation();
     await showMenu(tree.name);
   } catch (error) {
-    say(error.status === 401 ? "This page needs the address ddhost serve printed (with its token)." : error.message, true);
+    say(error.status === 401 ? t("This page needs the address ddhost serve printed (with its token).") : error.message, true);
   }
 }
 
