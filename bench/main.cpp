@@ -166,8 +166,24 @@ int main(int argc, char** argv) {
     std::printf("  %-44s %8.0f bytes = %.2f s at 1200 baud\n", "on a serial line (preambles included)", *bytes,
                 *bytes * 11 / 1200);
   }
+  std::printf("The web host's page of root_menu's largest submenu\n");
+  s.TimeLine("server: the page built (JSON)", "BM_MenuPageServer");
+  s.TimeLine("component: the same items described", "BM_MenuPageDescribe");
+  const auto asked = s.Counter("BM_MenuPageServer", "items_asked");
+  const auto items = s.Counter("BM_MenuPageDescribe", "items");
+  bool pageOverGoal = false;
+  if (asked && items && *items > 0) {
+    // Each item asked once per page, no more.
+    pageOverGoal = *asked > *items;
+    std::printf("  %-44s %5.0f / %.0f = %.2f   goal 1.00   %s\n", "items asked / items on the page", *asked, *items,
+                *asked / *items, Verdict(!pageOverGoal));
+  }
+  if (const auto operations = s.Counter("BM_MenuPageServer", "operations")) {
+    std::printf("  %-44s %14.0f\n", "component operations per page", *operations);
+  }
+  s.Ratio("server time / describe time", "BM_MenuPageServer", "BM_MenuPageDescribe", 5.0);
   std::fflush(stdout);
   const bool allocated = (allocations && *allocations != 0) || (frameAllocations && *frameAllocations != 0);
-  s.ratiosMissed = s.ratiosMissed || readOverGoal;
+  s.ratiosMissed = s.ratiosMissed || readOverGoal || pageOverGoal;
   return ((failOnAllocations || failOverGoal) && allocated) || (failOverGoal && s.ratiosMissed) ? 1 : 0;
 }

@@ -396,6 +396,23 @@ void CheckAgainstComponent(RefHost& host, dd::DDDataModel& model, const Configur
   }
 }
 
+dd::Variant InFileKind(const Json& variable, const dd::Variant& value) {
+  const auto number = value.Number();
+  if (!number || KindFits(KindOf(variable), value)) return value;
+  switch (KindOf(variable)) {
+    case WireKind::Float: return dd::Variant::Single(static_cast<float>(*number));
+    case WireKind::Double: return dd::Variant::Double(*number);
+    case WireKind::Ascii:
+    case WireKind::PackedAscii:
+    case WireKind::Password: return value;
+    default:
+      if (std::floor(*number) == *number && std::fabs(*number) <= std::numeric_limits<std::int32_t>::max()) {
+        return dd::Variant::Long(static_cast<std::int32_t>(*number));
+      }
+      return value;
+  }
+}
+
 void CheckSameDeviceType(const Configuration& file, const DeviceIdentity& device) {
   if (file.device.manufacturerId != device.manufacturerId || file.device.deviceType != device.deviceType) {
     throw ConfigurationError(

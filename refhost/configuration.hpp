@@ -86,6 +86,9 @@ Configuration FromJson(const Json& file);
 // What a file holds must be what the component knows: every name on the upload
 // list, every raw value of the kind the variable's type gives.
 void CheckAgainstComponent(RefHost& host, dd::DDDataModel& model, const Configuration& file);
+// A value as a file keeps it for the variable described (a float as a Single,
+// whole numbers as a Long), so that the file is taken again.
+dd::Variant InFileKind(const Json& variable, const dd::Variant& value);
 // A file for another device type is refused.
 void CheckSameDeviceType(const Configuration& file, const DeviceIdentity& device);
 

@@ -5,6 +5,10 @@ DD_PACKAGES=(cmake ninja-build g++ binutils clang-format libgtest-dev libgmock-d
 # The Windows DLL: MinGW-w64 (posix threads), widl and the IDL imports, Wine
 # (32-bit) to run the build tool and the tests, icoutils to list resources.
 DD_WINDOWS_PACKAGES=(g++-mingw-w64-i686-posix mingw-w64-tools libwine-dev wine wine32:i386 icoutils googletest)
+# The page's plotting library and the browser tests' driver come from npm
+# (web/package-lock.json); the browser is Debian's.
+DD_NODE_PACKAGES=(nodejs npm)
+DD_BROWSER_PACKAGES=(chromium)
 # The fuzz targets: libFuzzer and the sanitizers come with clang's runtime.
 DD_FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
 
@@ -18,6 +22,21 @@ dd_missing_packages() {
 
 dd_setup() {
   dd_install "${DD_PACKAGES[@]}"
+  dd_setup_npm
+}
+
+# web/node_modules as the lock file names it; again only when the lock changed.
+dd_setup_npm() {
+  if ! command -v npm >/dev/null; then dd_install "${DD_NODE_PACKAGES[@]}"; fi
+  if [ ! -f web/node_modules/.package-lock.json ] || ! cmp -s web/package-lock.json web/node_modules/.dd-lock; then
+    echo "Installing the page's npm packages (web/package-lock.json)" >&2
+    (cd web && npm ci --no-audit --no-fund --loglevel=error >&2)
+    cp web/package-lock.json web/node_modules/.dd-lock
+  fi
+}
+
+dd_setup_browser() {
+  dd_install "${DD_BROWSER_PACKAGES[@]}"
 }
 
 dd_setup_fuzz() {

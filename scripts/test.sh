@@ -7,6 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/setup.sh
 dd_setup
+dd_setup_browser
 for preset in dev asan; do
   echo "== $preset build" >&2
   cmake --preset "$preset" >&2

@@ -133,6 +133,26 @@ TEST_F(Serve, EveryRequestNeedsTheToken) {
     ASSERT_TRUE(res) << c.what;
     EXPECT_EQ(res->status, c.status) << c.what;
   }
+  // The page's own files come with the cookie its opening sets, and only for this server's port.
+  const auto opened = bare.Get(("/?token=" + token).c_str());
+  ASSERT_TRUE(opened);
+  const auto cookie = opened->get_header_value("Set-Cookie");
+  const auto name = "ddhost_token_" + std::to_string(server_->Port());
+  EXPECT_EQ(cookie.rfind(name + "=" + token + ";", 0), 0U) << cookie;
+  EXPECT_NE(cookie.find("HttpOnly"), std::string::npos);
+  EXPECT_NE(cookie.find("SameSite=Strict"), std::string::npos);
+  const Case files[] = {
+      {"a file without the cookie", {}, "/app.js", 401},
+      {"a file with it", {{"Cookie", "other=1; " + name + "=" + token}}, "/app.js", 200},
+      {"the page again with it", {{"Cookie", name + "=" + token}}, "/", 200},
+      {"another port's cookie", {{"Cookie", "ddhost_token_1=" + token}}, "/uPlot.js", 401},
+      {"the API with the cookie alone", {{"Cookie", name + "=" + token}}, "/api/status", 401},
+  };
+  for (const auto& c : files) {
+    const auto res = bare.Get(c.path.c_str(), c.headers);
+    ASSERT_TRUE(res) << c.what;
+    EXPECT_EQ(res->status, c.status) << c.what;
+  }
   // A state-changing request without the token changes nothing.
   const auto res = bare.Post("/api/send", R"({"name":"manu_temperature_offset","value":1.5})", "application/json");
   ASSERT_TRUE(res);
@@ -291,6 +311,145 @@ TEST_F(Serve, AccessCodeEntryNeverComesBack) {
   seen += Ended().dump() + client_->Get("/api/method/transcript")->body;
   EXPECT_EQ(seen.find("\"" + code + "\""), std::string::npos);
   EXPECT_EQ(seen.find("> " + code), std::string::npos) << seen;
+}
+
+TEST_F(Serve, ProceduresAreTheLabelledMethodsThatNoEditWrites) {
+  const auto [status, methods] = Get("/api/methods");
+  ASSERT_EQ(status, 200);
+  std::vector<std::string> names;
+  for (const auto& method : methods) names.push_back(method["name"]);
+  EXPECT_NE(std::find(names.begin(), names.end(), "loop_test"), names.end());
+  EXPECT_NE(std::find(names.begin(), names.end(), "meth_access_device"), names.end());
+  EXPECT_EQ(std::find(names.begin(), names.end(), "send_manu_temperature_offset"), names.end());
+  for (const auto& method : methods) EXPECT_FALSE(method["label"].get<std::string>().empty()) << method.dump();
+}
+
+// The value a configuration file holds for a variable.
+Json& FileValue(Json& file, const std::string& name) {
+  for (auto& value : file["variables"]) {
+    if (value["name"] == name) return value;
+  }
+  throw std::runtime_error("the file holds no " + name);
+}
+
+TEST_F(Serve, ConfigurationFileIsEditedOfflineComparedAndDownloaded) {
+  EXPECT_EQ(Get("/api/file").first, 409);  // nothing open yet
+  auto [status, uploaded] = Post("/api/file/upload", Json::object());
+  ASSERT_EQ(status, 200) << uploaded.dump();
+  auto file = uploaded["file"];
+  EXPECT_EQ(file["format"], "ddhost-configuration");
+  EXPECT_EQ(FileValue(file, "manu_alarm_enable_code").count("raw"), 0U);
+  EXPECT_EQ(Get("/api/status").second["file"]["tag"], "COND-01");
+
+  // Offline, the file's values stand as current values: PT100 makes the offset valid.
+  struct Edit {
+    const char* name;
+    Json value;
+    int status;
+  };
+  const Edit edits[] = {
+      {"manu_temperature_offset", 1.5, 422},  // not valid with a fixed temperature
+      {"manu_measurement_temperature", "PT100", 200},
+      {"manu_temperature_offset", 9.5, 422},  // outside its limits
+      {"manu_temperature_offset", "abc", 422},
+      {"manu_temperature_offset", 1.5, 200},
+      {"manu_unit_display_conductivity", 67, 200},
+      {"manu_alarm_enable_code", 1234, 422},  // never kept
+      {"no_such_variable", 1, 404},
+  };
+  for (const auto& edit : edits) {
+    const auto [editStatus, body] = Post("/api/file/edit", {{"name", edit.name}, {"value", edit.value}});
+    EXPECT_EQ(editStatus, edit.status) << edit.name << " " << edit.value << ": " << body.dump();
+  }
+  const auto page = Get("/api/file/menu/group_setup2_menu").second;
+  const auto* offset = Entry(page, "manu_temperature_offset");
+  ASSERT_TRUE(offset) << page.dump();
+  EXPECT_EQ((*offset)["shown"], "1.5");
+  EXPECT_EQ((*offset)["read_only"], false);
+  EXPECT_TRUE(device_->Changed().empty()) << "offline edits stay in the file";
+  // The online page still shows the device's values.
+  EXPECT_FALSE(Entry(Get("/api/menu/group_setup2_menu").second, "manu_temperature_offset"));
+
+  auto [compareStatus, compared] = Post("/api/file/compare", Json::object());
+  ASSERT_EQ(compareStatus, 200) << compared.dump();
+  std::vector<std::string> differing;
+  for (const auto& difference : compared["differences"]) differing.push_back(difference["name"]);
+  std::sort(differing.begin(), differing.end());
+  const std::vector<std::string> three = {"manu_measurement_temperature", "manu_temperature_offset",
+                                          "manu_unit_display_conductivity"};
+  EXPECT_EQ(differing, three);
+
+  auto [dryStatus, dry] = Post("/api/file/download", {{"dry_run", true}});
+  ASSERT_EQ(dryStatus, 200) << dry.dump();
+  EXPECT_EQ(dry["writes"].size(), 3U);
+  EXPECT_TRUE(device_->Changed().empty());
+
+  auto [downloadStatus, done] = Post("/api/file/download", Json::object());
+  ASSERT_EQ(downloadStatus, 200) << done.dump();
+  for (const auto& write : done["writes"]) EXPECT_TRUE(write["written"].get<bool>()) << write.dump();
+  std::vector<std::string> changed;
+  for (const auto& change : device_->Changed()) changed.push_back(change.name);
+  std::sort(changed.begin(), changed.end());
+  EXPECT_EQ(changed, three);
+  EXPECT_TRUE(Post("/api/file/compare", Json::object()).second["differences"].empty());
+
+  // The edited file comes back with its edits; saved and opened again, it is the same file.
+  auto [fileStatus, kept] = Get("/api/file");
+  ASSERT_EQ(fileStatus, 200);
+  EXPECT_EQ(FileValue(kept, "manu_temperature_offset")["raw"]["value"], 1.5);
+  const auto [reopened, why] = Post("/api/file/open", {{"file", kept}});
+  EXPECT_EQ(reopened, 200) << why.dump();
+  EXPECT_EQ(Post("/api/file/close", Json::object()).first, 200);
+  EXPECT_EQ(Get("/api/file/menu/group_setup2_menu").first, 409);
+}
+
+TEST_F(Serve, FilesTheDeviceMustNotTakeAreRefusedWithNothingWritten) {
+  auto file = Post("/api/file/upload", Json::object()).second["file"];
+  ASSERT_TRUE(file.is_object());
+  auto damaged = file;
+  damaged["variables"][0].erase("name");
+  EXPECT_EQ(Post("/api/file/open", {{"file", damaged}}).first, 422);
+  EXPECT_EQ(Post("/api/file/open", {{"file", "not an object"}}).first, 400);
+  auto unknown = file;
+  FileValue(unknown, "manu_temperature_offset")["name"] = "no_such_variable";
+  EXPECT_EQ(Post("/api/file/open", {{"file", unknown}}).first, 422);
+
+  // Another device type opens for editing, but never reaches the device.
+  auto other = file;
+  other["device"]["device_type"] = other["device"]["device_type"].get<int>() + 1;
+  FileValue(other, "manu_unit_display_conductivity")["raw"]["value"] = 67;
+  ASSERT_EQ(Post("/api/file/open", {{"file", other}}).first, 200);
+  auto [status, body] = Post("/api/file/download", Json::object());
+  EXPECT_EQ(status, 422) << body.dump();
+  EXPECT_NE(body["error"].get<std::string>().find("device type"), std::string::npos) << body.dump();
+
+  // A value the component refuses stops the whole download.
+  auto refused = file;
+  FileValue(refused, "manu_unit_display_conductivity")["raw"]["value"] = 67;
+  FileValue(refused, "manu_damping_measure_value")["raw"]["value"] = 61;
+  ASSERT_EQ(Post("/api/file/open", {{"file", refused}}).first, 200);
+  std::tie(status, body) = Post("/api/file/download", Json::object());
+  EXPECT_EQ(status, 422) << body.dump();
+  ASSERT_TRUE(body.contains("detail")) << body.dump();
+  EXPECT_EQ(body["detail"]["refused"][0]["name"], "manu_damping_measure_value") << body.dump();
+  EXPECT_TRUE(device_->Changed().empty());
+}
+
+TEST_F(Serve, DownloadWaitsForNoMethodAndAMethodForNoDownload) {
+  ASSERT_EQ(Post("/api/file/upload", Json::object()).first, 200);
+  ASSERT_EQ(Post("/api/method/start", {{"name", "loop_test"}}).first, 202);
+  ASSERT_FALSE(NextQuestion()["question"].is_null());
+  const auto [status, body] = Post("/api/file/download", Json::object());
+  EXPECT_EQ(status, 409);
+  EXPECT_NE(body["error"].get<std::string>().find("busy"), std::string::npos);
+  EXPECT_EQ(Post("/api/file/compare", Json::object()).first, 409);
+  EXPECT_EQ(Post("/api/method/abort", Json::object()).first, 200);
+  for (int i = 0; i < 5 && Get("/api/method").second["running"].get<bool>(); ++i) {
+    const auto state = NextQuestion();
+    if (!state["question"].is_null()) Post("/api/method/answer", {{"id", state["question"]["id"]}});
+  }
+  Ended();
+  EXPECT_EQ(Post("/api/file/download", {{"dry_run", true}}).first, 200);
 }
 
 }  // namespace

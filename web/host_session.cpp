@@ -13,6 +13,7 @@
 #include "refhost/reader.hpp"
 #include "refhost/simulated_device.hpp"
 #include "refhost/wire_type.hpp"
+#include "refhost/write_value.hpp"
 
 namespace web {
 namespace {
@@ -118,6 +119,9 @@ HostSession::HostSession(refhost::RefHost& host, dd::DDDataModel& model, Session
     if (kind == kVariable) {
       const auto rendered = refhost::RenderObject(*item);
       if (const auto* label = Field(rendered, "Label")) CollectLanguages(*label, languages);
+      if (const auto* actions = Field(rendered, "PostEditActions")) {
+        for (auto& method : RefNames(*actions)) postEditMethods_.insert(std::move(method));
+      }
     }
   }
   languages_.assign(languages.begin(), languages.end());
@@ -164,16 +168,19 @@ bool HostSession::Ask(const std::string& name, std::int32_t kind) {
   if (kind == kMenu) {
     auto menu = std::dynamic_pointer_cast<dd::IDDMenu>(item);
     model_.ComputeMenuAttrs(host_.Kernel(), host_.Model(), name, menu);
+    operations_ += 1;
     return true;
   }
   if (kind == kMethod) {
     auto method = std::dynamic_pointer_cast<dd::IDDMethod>(item);
     model_.ComputeMethodAttrs(host_.Kernel(), host_.Model(), name, method);
+    operations_ += 2;
     return model_.ComputeMethodValidity(host_.Kernel(), host_.Model(), name, method);
   }
   if (kind == kVariable) {
     auto variable = std::dynamic_pointer_cast<dd::IDDVariable>(item);
     model_.ComputeVarAttrs(host_.Kernel(), host_.Model(), name, variable);
+    operations_ += 2;
     return model_.ComputeVarValidity(host_.Kernel(), host_.Model(), name, variable);
   }
   return true;
@@ -253,15 +260,12 @@ Json HostSession::Status() {
   {
     std::lock_guard dialogue(dialogueMutex_);
     if (dialogue_.running) busy = "method " + dialogue_.method;
+    if (downloading_) busy = "download";
   }
-  return {{"identity", identity},
-          {"link", options_.link},
-          {"online", static_cast<bool>(host_.HostState().link)},
-          {"languages", languages_},
-          {"language", language_},
-          {"busy", busy},
-          {"root_menu", "root_menu"},
-          {"offline_root_menu", "offline_root_menu"}};
+  return {
+      {"identity", identity},      {"link", options_.link},    {"online", static_cast<bool>(host_.HostState().link)},
+      {"languages", languages_},   {"language", language_},    {"busy", busy},
+      {"file", DocumentSummary()}, {"root_menu", "root_menu"}, {"offline_root_menu", "offline_root_menu"}};
 }
 
 void HostSession::SetLanguage(const std::string& code) {
@@ -297,9 +301,14 @@ Json HostSession::Tree(const std::string& root) {
 
 Json HostSession::MenuPage(const std::string& name) {
   std::lock_guard lock(session_);
+  return Page(name, false);
+}
+
+Json HostSession::Page(const std::string& name, bool offline) {
   const auto menu = host_.Items().Find(name, kMenu);
   if (!menu) throw ApiError(404, "no menu named '" + name + "'");
   const auto firstMessage = host_.Diagnostics().size();
+  const auto firstOperation = operations_;
   Ask(name, kMenu);
   std::uint64_t asked = 1;
   std::map<std::string, bool> variables;
@@ -314,7 +323,16 @@ Json HostSession::MenuPage(const std::string& name) {
     const auto kind = ref->Kind();
     const auto* readOnly = node->FindIndexed("Flag", 1);
     if (kind == kVariable) {
-      auto entry = VariableEntry(entryName, readOnly && readOnly->value.AsBoolean(), variables);
+      const bool inFile = !offline || document_->Find(entryName);
+      auto entry = VariableEntry(entryName, !inFile || (readOnly && readOnly->value.AsBoolean()), variables);
+      if (offline) {
+        // A file holds values, not the device's ability to take them.
+        entry["in_file"] = inFile;
+        if (inFile && entry["read_only"] == true && !(readOnly && readOnly->value.AsBoolean())) {
+          const auto* kept = document_->Find(entryName);
+          entry["read_only"] = !kept->raw.has_value() || entryName == refhost::kAccessCodeParameter;
+        }
+      }
       if (!entry["valid"].get<bool>()) {
         ++hidden;
         continue;
@@ -348,31 +366,21 @@ Json HostSession::MenuPage(const std::string& name) {
           {"entries", entries},
           {"hidden", hidden},
           {"component_requests", asked + variables.size()},
+          {"component_operations", operations_ - firstOperation},
           {"diagnostics", diagnostics}};
 }
 
 void HostSession::RefuseWhileBusy(const char* what) {
   std::lock_guard dialogue(dialogueMutex_);
+  if (downloading_)
+    throw ApiError(409, std::string("busy: a download is running; ") + what + " waits until it has ended");
   if (dialogue_.running) {
     throw ApiError(409, std::string("busy: the method '") + dialogue_.method + "' is running; " + what +
                             " waits until it has ended");
   }
 }
 
-Json HostSession::Send(const std::string& name, const Json& given) {
-  RefuseWhileBusy("a write");
-  std::lock_guard lock(session_);
-  if (!host_.Items().Find(name, kVariable)) throw ApiError(404, "no variable named '" + name + "'");
-  bool valid = true;
-  const auto object = Describe(name, &valid);
-  if (!valid) throw ApiError(422, "'" + name + "' is not valid in the device's configuration");
-  const auto* handling = Field(object, "Handling");
-  const auto* write = handling ? Field(*handling, "0") : nullptr;
-  if (!write || !write->is_boolean() || !write->get<bool>()) throw ApiError(422, "'" + name + "' cannot be written");
-  std::vector<std::string> methods;
-  if (const auto* actions = Field(object, "PostEditActions")) methods = RefNames(*actions);
-  if (methods.empty()) throw ApiError(422, "the component names no post-edit method that writes '" + name + "'");
-
+dd::Variant HostSession::ParseGiven(const std::string& name, const Json& object, const Json& given) {
   refhost::Parsed parsed;
   if (given.is_string()) {
     parsed = refhost::ParseValue(object, given.get<std::string>(), language_);
@@ -392,6 +400,24 @@ Json HostSession::Send(const std::string& name, const Json& given) {
   }
   if (!parsed.value)
     throw ApiError(422, refhost::LabelOf(object, name, language_) + ": " + Refusal(name, parsed.refusal));
+  return *parsed.value;
+}
+
+Json HostSession::Send(const std::string& name, const Json& given) {
+  RefuseWhileBusy("a write");
+  std::lock_guard lock(session_);
+  if (!host_.Items().Find(name, kVariable)) throw ApiError(404, "no variable named '" + name + "'");
+  bool valid = true;
+  const auto object = Describe(name, &valid);
+  if (!valid) throw ApiError(422, "'" + name + "' is not valid in the device's configuration");
+  const auto* handling = Field(object, "Handling");
+  const auto* write = handling ? Field(*handling, "0") : nullptr;
+  if (!write || !write->is_boolean() || !write->get<bool>()) throw ApiError(422, "'" + name + "' cannot be written");
+  std::vector<std::string> methods;
+  if (const auto* actions = Field(object, "PostEditActions")) methods = RefNames(*actions);
+  if (methods.empty()) throw ApiError(422, "the component names no post-edit method that writes '" + name + "'");
+
+  const auto value = ParseGiven(name, object, given);
 
   auto& state = host_.HostState();
   const auto before = host_.Value(name);
@@ -402,24 +428,16 @@ Json HostSession::Send(const std::string& name, const Json& given) {
   state.interrupt = nullptr;
   state.echo = [&transcript](const std::string& line) { transcript.push_back(line); };
   state.exchangeLimit = options_.maxExchanges;
-  host_.SetValue(name, *parsed.value);
+  host_.SetValue(name, value);
   bool written = true;
   std::string message;
   try {
     for (const auto& method : methods) {
-      dd::Ptr<dd::HostObject> obj = host_.Items().Find(method, kMethod);
-      bool inAbort = false;
-      state.lastReply = {};
       state.answers.clear();
       state.hostAbort = refhost::State::HostAbort::None;
-      model_.ExecuteMethodBody(host_.Kernel(), host_.Model(), method, obj, inAbort);
-      const auto& last = state.lastReply;
-      if (last.command < 0 || !last.answered || !last.carriedData) {
+      message = refhost::RunWriteMethod(host_, model_, method, language_, "ddhost serve");
+      if (!message.empty()) {
         written = false;
-        message = last.command < 0 ? std::string("the method sent nothing")
-                  : !last.answered ? "no device answered command " + std::to_string(last.command)
-                                   : refhost::DescribeCommand(host_.SharedState(), last.command, "ddhost serve")
-                                         .ResponseText(last.responseCode, language_);
         break;
       }
     }
@@ -552,6 +570,22 @@ Json HostSession::Trend() {
 
 // ---- methods ----
 
+Json HostSession::Methods() {
+  std::lock_guard lock(session_);
+  Json out = Json::array();
+  for (const auto& item : host_.RegisteredItems()) {
+    const auto name = item->RefNode()->Name();
+    if (item->RefNode()->Kind() != kMethod || postEditMethods_.contains(name) || !Ask(name, kMethod)) continue;
+    const auto object = refhost::RenderObject(*item);
+    // What the component gives no label is no procedure for a user.
+    if (Text(object, "Label", language_).empty()) continue;
+    out.push_back({{"name", name},
+                   {"label", refhost::LabelOf(object, name, language_)},
+                   {"help", Text(object, "Help", language_)}});
+  }
+  return out;
+}
+
 Json HostSession::StartMethod(const std::string& name) {
   {
     std::lock_guard lock(session_);
@@ -564,6 +598,7 @@ Json HostSession::StartMethod(const std::string& name) {
     if (dialogue_.running) {
       throw ApiError(409, "busy: the method '" + dialogue_.method + "' is running; one method at a time");
     }
+    if (downloading_) throw ApiError(409, "busy: a download is running; the method waits until it has ended");
     if (stopping_) throw ApiError(503, "the server is stopping");
     if (runner_.joinable()) runner_.join();  // the previous run has ended
     dialogue_ = Dialogue{};

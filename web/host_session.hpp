@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "refhost/configuration.hpp"
 #include "refhost/host.hpp"
 #include "refhost/render_json.hpp"
 #include "shell/dd_data_model.hpp"
@@ -28,8 +29,10 @@ using refhost::Json;
 
 // A request the API refuses: the HTTP status and a message for the user.
 struct ApiError : std::runtime_error {
-  ApiError(int httpStatus, const std::string& message) : std::runtime_error(message), status(httpStatus) {}
+  ApiError(int httpStatus, const std::string& message, Json what = nullptr)
+      : std::runtime_error(message), status(httpStatus), detail(std::move(what)) {}
   int status;
+  Json detail;  // more for the page than the message, or null
 };
 
 struct SessionOptions {
@@ -67,6 +70,26 @@ class HostSession {
   // The measured values (each dynamic variable's digital and analog values).
   Json Trend();
 
+  // Configuration files. The open file is the offline document: its pages are
+  // the offline menus with the file's values, and edits change the file only.
+  // Reads the upload list from the device; the file becomes the open document.
+  Json UploadFile();
+  // Checks the file against the component and opens it.
+  Json OpenFile(const Json& file);
+  void CloseFile();
+  // The open document as a file (edits included).
+  Json FileDocument();
+  Json OfflinePage(const std::string& menu);
+  // Checks the value against the component with the file's values as current values.
+  Json EditOffline(const std::string& name, const Json& value);
+  // What differs between the open document and the device, by label.
+  Json Compare();
+  // Writes what differs and can be written, as a host does; nothing when any value is refused.
+  Json Download(bool dryRun);
+
+  // The procedures a user may start: every method the component marks valid,
+  // except those that only write a variable after an edit.
+  Json Methods();
   Json StartMethod(const std::string& name);
   Json MethodState();
   std::string MethodTranscript();
@@ -95,6 +118,15 @@ class HostSession {
 
   // Asks the component for the item's attributes (and validity), once per build.
   bool Ask(const std::string& name, std::int32_t kind);
+  Json Page(const std::string& name, bool offline);
+  // The value a request gives (a text as typed, or a number), checked against the
+  // variable as described; the refusal names the variable.
+  dd::Variant ParseGiven(const std::string& name, const Json& object, const Json& given);
+  refhost::Configuration& OpenDocument();
+  Json DocumentSummary() const;
+  // Marks the device busy with a download; a method or another download is refused.
+  void BeginDownload();
+  void EndDownload();
   Json VariableEntry(const std::string& name, bool readOnlyFlag, std::map<std::string, bool>& asked);
   Json Describe(const std::string& name, bool* valid);
   // Values that other requests must not overwrite while this runs.
@@ -114,12 +146,16 @@ class HostSession {
   std::map<std::string, std::string> unitHolders_;                  // variable -> the variable holding its unit
   std::map<std::string, std::vector<std::string>> unitDependents_;  // holder -> its dependents
   std::map<std::string, std::vector<std::string>> refreshes_;       // watched variable -> what to re-read
+  std::set<std::string> postEditMethods_;
   std::atomic<int> interrupt_{0};
+  std::optional<refhost::Configuration> document_;
+  std::uint64_t operations_ = 0;  // component operations asked for, for the page's figures
 
   std::mutex dialogueMutex_;
   std::condition_variable dialogueChanged_;
   Dialogue dialogue_;
   bool stopping_ = false;
+  bool downloading_ = false;
   std::thread runner_;
 };
 

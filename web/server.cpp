@@ -8,6 +8,8 @@
 #include <random>
 #include <stdexcept>
 
+#include "web/assets.hpp"
+
 namespace web {
 namespace {
 
@@ -49,7 +51,9 @@ httplib::Server::Handler Guarded(F f) {
     try {
       f(req, res);
     } catch (const ApiError& e) {
-      Fail(res, e.status, e.what());
+      Json body = {{"error", e.what()}};
+      if (!e.detail.is_null()) body["detail"] = e.detail;
+      Reply(res, e.status, body);
     } catch (const dd::Error& e) {
       Fail(res, 500, e.Source() + ": " + e.Message());
     } catch (const std::exception& e) {
@@ -58,20 +62,23 @@ httplib::Server::Handler Guarded(F f) {
   };
 }
 
-constexpr const char* kIndex = R"(<!doctype html>
-<html><head><meta charset="utf-8"><title>ddhost</title></head>
-<body><h1>ddhost serve</h1>
-<p>The page comes later. The JSON API is under <code>/api/</code>; every request carries the token in the
-<code>X-DDHost-Token</code> header.</p>
-<pre id="status"></pre>
-<script>
-const token = new URLSearchParams(location.search).get("token");
-sessionStorage.setItem("ddhost-token", token);
-history.replaceState(null, "", "/");
-fetch("/api/status", {headers: {"X-DDHost-Token": token}})
-  .then(r => r.json()).then(s => document.getElementById("status").textContent = JSON.stringify(s, null, 2));
-</script></body></html>
-)";
+// The token a page's own requests for its files carry, set when the page is opened.
+std::string CookieToken(const httplib::Request& req, const std::string& name) {
+  const auto cookies = req.get_header_value("Cookie");
+  const auto key = name + "=";
+  for (std::size_t at = 0; at < cookies.size();) {
+    while (at < cookies.size() && (cookies[at] == ' ' || cookies[at] == ';')) ++at;
+    const auto end = std::min(cookies.find(';', at), cookies.size());
+    if (cookies.compare(at, key.size(), key) == 0) return cookies.substr(at + key.size(), end - at - key.size());
+    at = end;
+  }
+  return {};
+}
+
+std::string ContentType(std::string_view type) {
+  const bool text = type.rfind("text/", 0) == 0;
+  return std::string(type) + (text ? "; charset=utf-8" : "");
+}
 
 }  // namespace
 
@@ -114,11 +121,22 @@ void Server::Run() { http_->listen_after_bind(); }
 void Server::Stop() { http_->stop(); }
 
 void Server::Routes() {
-  // Everything needs the token: the page once in its query, the API in the header.
+  // Everything needs the token: the API in a header (a page of another site
+  // cannot set one), the page's own files in the cookie its opening sets.
   http_->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
-    const bool page = req.method == "GET" && req.path == "/";
-    const auto given = page ? req.get_param_value("token") : req.get_header_value(kTokenHeader);
-    if (SameToken(given, token_)) return httplib::Server::HandlerResponse::Unhandled;
+    const bool api = req.path.rfind("/api/", 0) == 0;
+    // Cookies do not tell ports apart: one name per server.
+    const auto cookieName = "ddhost_token_" + std::to_string(port_);
+    const bool opening = req.method == "GET" && req.path == "/" && req.has_param("token");
+    const auto given = api       ? req.get_header_value(kTokenHeader)
+                       : opening ? req.get_param_value("token")
+                                 : CookieToken(req, cookieName);
+    if (SameToken(given, token_)) {
+      if (opening) {
+        res.set_header("Set-Cookie", cookieName + "=" + token_ + "; Path=/; HttpOnly; SameSite=Strict");
+      }
+      return httplib::Server::HandlerResponse::Unhandled;
+    }
     Fail(res, 401, "this server needs its access token (the URL it printed at start)");
     return httplib::Server::HandlerResponse::Handled;
   });
@@ -127,7 +145,11 @@ void Server::Routes() {
     res.set_header("X-Content-Type-Options", "nosniff");
   });
 
-  http_->Get("/", [](const httplib::Request&, httplib::Response& res) { res.set_content(kIndex, "text/html"); });
+  for (const auto& asset : Assets()) {
+    http_->Get(std::string(asset.path), [&asset](const httplib::Request&, httplib::Response& res) {
+      res.set_content(asset.body.data(), asset.body.size(), ContentType(asset.type));
+    });
+  }
   http_->Get("/api/status",
              Guarded([this](const httplib::Request&, httplib::Response& res) { Reply(res, 200, session_.Status()); }));
   http_->Post("/api/language", Guarded([this](const httplib::Request& req, httplib::Response& res) {
@@ -158,6 +180,47 @@ void Server::Routes() {
               }));
   http_->Get("/api/trend",
              Guarded([this](const httplib::Request&, httplib::Response& res) { Reply(res, 200, session_.Trend()); }));
+  http_->Post("/api/file/upload", Guarded([this](const httplib::Request& req, httplib::Response& res) {
+                Body(req);
+                Reply(res, 200, session_.UploadFile());
+              }));
+  http_->Post("/api/file/open", Guarded([this](const httplib::Request& req, httplib::Response& res) {
+                const auto body = Body(req);
+                const auto file = body.find("file");
+                if (file == body.end() || !file->is_object())
+                  throw ApiError(400, "\"file\" must be the file's JSON object");
+                Reply(res, 200, session_.OpenFile(*file));
+              }));
+  http_->Post("/api/file/close", Guarded([this](const httplib::Request& req, httplib::Response& res) {
+                Body(req);
+                session_.CloseFile();
+                Reply(res, 200, {{"open", false}});
+              }));
+  http_->Get("/api/file", Guarded([this](const httplib::Request&, httplib::Response& res) {
+               Reply(res, 200, session_.FileDocument());
+             }));
+  http_->Get(R"(/api/file/menu/([A-Za-z0-9_]{1,100}))",
+             Guarded([this](const httplib::Request& req, httplib::Response& res) {
+               Reply(res, 200, session_.OfflinePage(req.matches[1]));
+             }));
+  http_->Post("/api/file/edit", Guarded([this](const httplib::Request& req, httplib::Response& res) {
+                const auto body = Body(req);
+                if (!body.contains("value")) throw ApiError(400, "\"value\" is missing");
+                Reply(res, 200, session_.EditOffline(StringField(body, "name"), body["value"]));
+              }));
+  http_->Post("/api/file/compare", Guarded([this](const httplib::Request& req, httplib::Response& res) {
+                Body(req);
+                Reply(res, 200, session_.Compare());
+              }));
+  http_->Post("/api/file/download", Guarded([this](const httplib::Request& req, httplib::Response& res) {
+                const auto body = Body(req);
+                const auto dryRun = body.find("dry_run");
+                if (dryRun != body.end() && !dryRun->is_boolean())
+                  throw ApiError(400, "\"dry_run\" must be true or false");
+                Reply(res, 200, session_.Download(dryRun != body.end() && dryRun->get<bool>()));
+              }));
+  http_->Get("/api/methods",
+             Guarded([this](const httplib::Request&, httplib::Response& res) { Reply(res, 200, session_.Methods()); }));
   http_->Post("/api/method/start", Guarded([this](const httplib::Request& req, httplib::Response& res) {
                 Reply(res, 202, session_.StartMethod(StringField(Body(req), "name")));
               }));

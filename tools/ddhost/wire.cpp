@@ -19,6 +19,7 @@
 #include "refhost/presentation.hpp"
 #include "refhost/reader.hpp"
 #include "refhost/wire_device.hpp"
+#include "refhost/write_value.hpp"
 #include "tools/ddhost/capture.hpp"
 #include "tools/ddhost/commands.hpp"
 
@@ -433,29 +434,14 @@ bool CarryOutWrites(Session& session, const std::vector<PendingWrite>& writes, c
     for (const auto& method : write.methods) {
       std::cout << "write " << write.name << " = " << refhost::ShownValue(write.name, write.value) << " through "
                 << method << ":\n";
-      dd::Ptr<dd::HostObject> obj = session.host.Items().Find(method, dd::Code(dd::ItemKind::Method));
-      bool inAbort = false;
-      state.lastReply = {};
-      session.model.ExecuteMethodBody(session.host.Kernel(), session.host.Model(), method, obj, inAbort);
-      // The method's last exchange tells whether the device took the value.
-      const auto& last = state.lastReply;
-      if (last.command < 0 || !last.answered || !last.carriedData) {
-        std::cout << "  not written: "
-                  << (last.command < 0 ? std::string("the method sent nothing")
-                      : !last.answered ? "no device answered command " + std::to_string(last.command)
-                                       : refhost::DescribeCommand(session.host.SharedState(), last.command, "ddhost")
-                                             .ResponseText(last.responseCode, language))
-                  << "\n";
+      if (const auto refusal = refhost::RunWriteMethod(session.host, session.model, method, language, "ddhost");
+          !refusal.empty()) {
+        std::cout << "  not written: " << refusal << "\n";
         failed = true;
         continue;
       }
-      // The device's answer came back in the wire's type (a float as single).
-      const auto written = session.host.Value(write.name);
-      const auto object =
-          refhost::RenderObject(*session.host.Items().Find(write.name, dd::Code(dd::ItemKind::Variable)));
-      if (refhost::ShowValue(write.name, object, written, language) !=
-          refhost::ShowValue(write.name, object, write.value, language)) {
-        std::cout << "  the device holds " << refhost::ShownValue(write.name, written) << "\n";
+      if (const auto held = refhost::HeldInstead(session.host, write.name, write.value, language); !held.empty()) {
+        std::cout << "  the device holds " << held << "\n";
         failed = true;
       }
     }

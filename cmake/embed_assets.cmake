@@ -1,0 +1,26 @@
+# Writes a C++ source that holds files as byte arrays, so that ddhost serves
+# its page without reading anything from disk.
+#   cmake -DOUT=assets.cpp -DFILES="url=type=path|..." -P embed_assets.cmake
+# Each entry: the URL path it is served at, its content type, the file.
+set(body "// Generated from the page's files; do not edit.\n#include \"web/assets.hpp\"\n\nnamespace web {\nnamespace {\n")
+set(table "")
+set(n 0)
+string(REPLACE "|" ";" FILES "${FILES}")
+foreach(entry IN LISTS FILES)
+  string(REPLACE "=" ";" parts "${entry}")
+  list(GET parts 0 url)
+  list(GET parts 1 type)
+  list(GET parts 2 path)
+  file(READ "${path}" hex HEX)
+  string(LENGTH "${hex}" length)
+  math(EXPR size "${length} / 2")
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "'\\\\x\\1'," bytes "${hex}")
+  string(REGEX REPLACE "(('\\\\x[0-9a-f][0-9a-f]',){32})" "\\1\n" bytes "${bytes}")
+  string(APPEND body "constexpr char kFile${n}[] = {\n${bytes}'\\0'};\n")
+  string(APPEND table "    {\"${url}\", \"${type}\", {kFile${n}, ${size}}},\n")
+  math(EXPR n "${n} + 1")
+endforeach()
+string(APPEND body "}  // namespace\n\nconst std::vector<Asset>& Assets() {\n  static const std::vector<Asset> assets = {\n${table}  };\n  return assets;\n}\n\n}  // namespace web\n")
+file(WRITE "${OUT}.tmp" "${body}")
+file(COPY_FILE "${OUT}.tmp" "${OUT}" ONLY_IF_DIFFERENT)
+file(REMOVE "${OUT}.tmp")
