@@ -40,7 +40,7 @@ Ptr<T> Make(Args&&... args) {
 }
 
 // A reference keeps its name in place, so that defining one allocates nothing.
-class Ref final : public dd::IDDItemRef {
+class ItemRef final : public dd::IDDItemRef {
  public:
   void Define(std::string_view name, std::int32_t kind) override {
     if (name.size() > name_.size()) {
@@ -164,7 +164,7 @@ class Item : public Object, public virtual dd::IDDItem {
   void Offers(dd::HostObject*) {}
 
  private:
-  Ptr<Ref> ref_ = Make<Ref>();
+  Ptr<ItemRef> ref_ = Make<ItemRef>();
   dd::IDDVariable* variable_ = nullptr;
   dd::IDDMethod* method_ = nullptr;
   dd::IDDItemArray* array_ = nullptr;
@@ -326,7 +326,7 @@ class UnitRelation final : public Item, public dd::IDDUnitRelation {
 class ArrayElement final : public dd::IDDArrayElement {
  public:
   ArrayElement() = default;
-  ArrayElement(std::int16_t index, std::string_view name, std::int32_t kind) : index_(index), target_(Make<Ref>()) {
+  ArrayElement(std::int16_t index, std::string_view name, std::int32_t kind) : index_(index), target_(Make<ItemRef>()) {
     target_->Define(name, kind);
   }
   std::int16_t get_Index() override { return index_; }
@@ -334,11 +334,11 @@ class ArrayElement final : public dd::IDDArrayElement {
   void putref_Ref(const Ptr<dd::IDDItemRef>&) override {}
   void put_Description(std::string_view) override {}
   void put_Help(std::string_view) override {}
-  const Ref* Target() const { return target_.get(); }
+  const ItemRef* Target() const { return target_.get(); }
 
  private:
   std::int16_t index_ = 0;
-  Ptr<Ref> target_;
+  Ptr<ItemRef> target_;
 };
 
 class ArrayElementList final : public dd::IDDArrayElementList {
@@ -369,7 +369,7 @@ class ItemArray final : public Item, public dd::IDDItemArray {
   Ptr<ArrayElementList> elements_ = Make<ArrayElementList>();
 };
 
-class CollectionMember final : public dd::IDDHartCollectionMember {
+class HartCollectionMember final : public dd::IDDHartCollectionMember {
  public:
   void put_Name(std::string_view) override {}
   void putref_Ref(const Ptr<dd::IDDItemRef>&) override {}
@@ -377,7 +377,7 @@ class CollectionMember final : public dd::IDDHartCollectionMember {
   void put_Help(std::string_view) override {}
 };
 
-class CollectionMemberList final : public dd::IDDHartCollectionMemberList {
+class HartCollectionMemberList final : public dd::IDDHartCollectionMemberList {
  public:
   void Add(const Ptr<dd::IDDHartCollectionMember>&) override {}
 };
@@ -387,7 +387,7 @@ class HartCollection final : public Item, public dd::IDDHartCollection {
   HartCollection() { Offers(static_cast<dd::IDDHartCollection*>(this)); }
   struct Member {
     std::string name;
-    Ptr<Ref> target;
+    Ptr<ItemRef> target;
   };
   void put_Label(std::string_view) override {}
   Ptr<dd::IDDHartCollectionMemberList> get_Members() override { return list_; }
@@ -397,7 +397,7 @@ class HartCollection final : public Item, public dd::IDDHartCollection {
   std::vector<Member>& Members() { return members_; }
 
  private:
-  Ptr<dd::IDDHartCollectionMemberList> list_ = Make<CollectionMemberList>();
+  Ptr<dd::IDDHartCollectionMemberList> list_ = Make<HartCollectionMemberList>();
   std::vector<Member> members_;
 };
 
@@ -487,10 +487,10 @@ class Registry {
     return it != entries_.end() && it->kind == kind && it->name == name ? &*it : nullptr;
   }
   const Entry* Find(const Ptr<dd::IDDItemRef>& ref) const {
-    const auto* own = Own<Ref>(ref.get());
+    const auto* own = Own<ItemRef>(ref.get());
     return own ? Find(*own) : nullptr;
   }
-  const Entry* Find(const Ref& ref) const { return Find(ref.Name(), ref.Kind()); }
+  const Entry* Find(const ItemRef& ref) const { return Find(ref.Name(), ref.Kind()); }
 
  private:
   struct Key {
@@ -547,7 +547,7 @@ class KernelLookups final : public dd::IDDKernel {
     const auto* entry = registry_.Find(ref);
     return entry ? entry->*view : nullptr;
   }
-  Ptr<dd::IDDItem> Target(const Ref& ref) {
+  Ptr<dd::IDDItem> Target(const ItemRef& ref) {
     const auto* entry = registry_.Find(ref);
     return entry ? entry->item : nullptr;
   }
@@ -581,40 +581,13 @@ class ComponentModel final : public dd::IDDHostComponentModel {
   Ptr<dd::IDDBuiltins> builtins_ = Make<Builtins>();
 };
 
+// clang-format off
+#define DD_HOST_CLASS(Name, Interface, ClassId, StandInId) case HostClass::Name: return Make<Name>();
+// clang-format on
 Ptr<dd::HostObject> MakeOf(dd::HostClass cls) {
   using dd::HostClass;
   switch (cls) {
-    case HostClass::ItemRef: return Make<Ref>();
-    case HostClass::RefList: return Make<RefList>();
-    case HostClass::Variable: return Make<Variable>();
-    case HostClass::VariableType: return Make<VariableType>();
-    case HostClass::EnumValue: return Make<EnumValue>();
-    case HostClass::BitEnumValue: return Make<BitEnumValue>();
-    case HostClass::BitEnumStatus: return Make<BitEnumStatus>();
-    case HostClass::OutputClassList: return Make<OutputClassList>();
-    case HostClass::OutputClass: return Make<OutputClass>();
-    case HostClass::ValueList: return Make<ValueList>();
-    case HostClass::HartCommand: return Make<HartCommand>();
-    case HostClass::Transaction: return Make<Transaction>();
-    case HostClass::DataItemList: return Make<DataItemList>();
-    case HostClass::DataItem: return Make<DataItem>();
-    case HostClass::ResponseCodeList: return Make<ResponseCodeList>();
-    case HostClass::ResponseCode: return Make<ResponseCode>();
-    case HostClass::Menu: return Make<Menu>();
-    case HostClass::MenuItemList: return Make<MenuItemList>();
-    case HostClass::MenuItem: return Make<MenuItem>();
-    case HostClass::Method: return Make<Method>();
-    case HostClass::RefreshRelation: return Make<RefreshRelation>();
-    case HostClass::UnitRelation: return Make<UnitRelation>();
-    case HostClass::RefCollection: return Make<RefCollection>();
-    case HostClass::ItemArray: return Make<ItemArray>();
-    case HostClass::ArrayElementList: return Make<ArrayElementList>();
-    case HostClass::ArrayElement: return Make<ArrayElement>();
-    case HostClass::HartCollection: return Make<HartCollection>();
-    case HostClass::HartCollectionMemberList: return Make<CollectionMemberList>();
-    case HostClass::HartCollectionMember: return Make<CollectionMember>();
-    case HostClass::LocalCharArray: return Make<LocalCharArray>();
-    case HostClass::KeyedCollection: return Make<KeyedCollection>();
+#include "host/host_classes.def"
   }
   return nullptr;
 }
@@ -659,7 +632,7 @@ void CopyContent(const refhost::ItemNode& from, Item& to) {
     for (const auto& member : list ? list->Nodes() : std::vector<Ptr<refhost::Node>>{}) {
       const auto ref = refOf(*member);
       if (!ref) continue;
-      auto target = Make<Ref>();
+      auto target = Make<ItemRef>();
       target->Define(ref->Name(), ref->Kind());
       collection->Members().push_back({TextOf(*member, "Name"), std::move(target)});
     }

@@ -35,22 +35,12 @@ using Model = dd::DDDataModel;
 // budget plays that user.
 constexpr std::uint64_t kCallBudget = 20000;
 
+// Every operation but registration, in the facade's order, then registration
+// as one (which of them is read from the input).
 enum class Op : std::uint8_t {
-  VarAttrs,
-  VarType,
-  VarValidity,
-  CmdAttrs,
-  MenuAttrs,
-  EditDisplayAttrs,
-  MethodAttrs,
-  MethodValidity,
-  ExecuteMethodBody,
-  RefreshSpecifier,
-  UnitSpecifier,
-  WriteAsOneSpecifier,
-  ArrayAttrs,
-  CollectionAttrs,
-  CompilerAttrs,
+#define DD_FACADE_INIT(Name)
+#define DD_FACADE_OPERATION(Name, Shape) Name,
+#include "shell/facade_operations.def"
   Init,
   Count,
 };
@@ -93,20 +83,14 @@ const std::vector<std::string_view>& AllNames() {
   return names;
 }
 
+// clang-format off
+#define DD_FACADE_COMPUTE(Name, Kind, ...) case Op::Name: return ItemKind::Kind;
+#define DD_FACADE_VALIDITY(Name, Kind, ...) case Op::Name: return ItemKind::Kind;
+#define DD_FACADE_EXECUTE(Name, Kind, ...) case Op::Name: return ItemKind::Kind;
+// clang-format on
 ItemKind KindOf(Op op) {
   switch (op) {
-    case Op::VarAttrs:
-    case Op::VarType:
-    case Op::VarValidity: return ItemKind::Variable;
-    case Op::CmdAttrs: return ItemKind::Command;
-    case Op::MenuAttrs: return ItemKind::Menu;
-    case Op::MethodAttrs:
-    case Op::MethodValidity:
-    case Op::ExecuteMethodBody: return ItemKind::Method;
-    case Op::RefreshSpecifier: return ItemKind::RefreshRelation;
-    case Op::UnitSpecifier: return ItemKind::UnitRelation;
-    case Op::ArrayAttrs: return ItemKind::ItemArray;
-    case Op::CollectionAttrs: return ItemKind::Collection;
+#include "shell/facade_operations.def"
     default: return ItemKind::EditDisplay;  // none registered: any kind's name
   }
 }
@@ -307,7 +291,9 @@ class Run {
     (void)(model_.*operation)(kernel, model, name, obj);
   }
 
-  void Execute(const Model::Kernel& kernel, const Model::Model& model, const std::string& name) {
+  void Execute(void (Model::*operation)(const Model::Kernel&, const Model::Model&, const std::string&,
+                                        Ptr<dd::HostObject>&, bool&),
+               const Model::Kernel& kernel, const Model::Model& model, const std::string& name) {
     state().answers.clear();
     for (auto n = in_.Byte() % 12; n > 0; --n) {
       switch (in_.Byte() % 6) {
@@ -326,9 +312,15 @@ class Run {
       case 1: obj = AnyObject(); break;
       default: break;
     }
-    model_.ExecuteMethodBody(kernel, model, name, obj, inAbort);
+    (model_.*operation)(kernel, model, name, obj, inAbort);
   }
 
+// clang-format off
+#define DD_FACADE_COMPUTE(Name, ...) case Op::Name: return Compute(&Model::Name, kernel, model, name);
+#define DD_FACADE_VALIDITY(Name, ...) case Op::Name: return Validity(&Model::Name, kernel, model, name);
+#define DD_FACADE_EXECUTE(Name, ...) case Op::Name: return Execute(&Model::Name, kernel, model, name);
+#define DD_FACADE_COMPILER(Name, Object) case Op::Name: return Found(model_.Name(), #Name " returned no collection");
+  // clang-format on
   void Operation() {
     const auto op = static_cast<Op>(in_.Byte() % static_cast<std::uint8_t>(Op::Count));
     // Now and then a host hands in no kernel or no component model.
@@ -339,29 +331,12 @@ class Run {
     Trace("op " + std::to_string(static_cast<int>(op)) + " '" + name + "'" + (kernel ? "" : " no kernel") +
           (model ? "" : " no model"));
     switch (op) {
-      case Op::VarAttrs: return Compute(&Model::ComputeVarAttrs, kernel, model, name);
-      case Op::VarType: return Compute(&Model::ComputeVarType, kernel, model, name);
-      case Op::VarValidity: return Validity(&Model::ComputeVarValidity, kernel, model, name);
-      case Op::CmdAttrs: return Compute(&Model::ComputeCmdAttrs, kernel, model, name);
-      case Op::MenuAttrs: return Compute(&Model::ComputeMenuAttrs, kernel, model, name);
-      case Op::EditDisplayAttrs: return Compute(&Model::ComputeEditDisplayAttrs, kernel, model, name);
-      case Op::MethodAttrs: return Compute(&Model::ComputeMethodAttrs, kernel, model, name);
-      case Op::MethodValidity: return Validity(&Model::ComputeMethodValidity, kernel, model, name);
-      case Op::ExecuteMethodBody: return Execute(kernel, model, name);
-      case Op::RefreshSpecifier: return Compute(&Model::ComputeRefreshSpecifier, kernel, model, name);
-      case Op::UnitSpecifier: return Compute(&Model::ComputeUnitSpecifier, kernel, model, name);
-      case Op::WriteAsOneSpecifier: return Compute(&Model::ComputeWriteAsOneSpecifier, kernel, model, name);
-      case Op::ArrayAttrs: return Compute(&Model::ComputeArrayAttrs, kernel, model, name);
-      case Op::CollectionAttrs: return Compute(&Model::ComputeCollectionAttrs, kernel, model, name);
-      case Op::CompilerAttrs:
-        if (!model_.GetCompilerAttrs()) Finding("GetCompilerAttrs returned no collection");
-        return;
+#include "shell/facade_operations.def"
       case Op::Init: {
         using Init = void (Model::*)(const Model::Model&, const Model::RefList&, const Model::RefList&);
         constexpr Init kInits[] = {
-#define DD_MEMBER(Operation) &Model::Operation,
-            DD_INIT_OPERATIONS(DD_MEMBER)
-#undef DD_MEMBER
+#define DD_FACADE_INIT(Name) &Model::Name,
+#include "shell/facade_operations.def"
         };
         // Registration adds items: on a host of its own, so that the loaded one stays as it is.
         refhost::RefHost scratch;
@@ -385,6 +360,10 @@ class Run {
     for (const auto& said : state().transcript) std::fprintf(stderr, "    | %s\n", said.c_str());
     state().transcript.clear();
     std::fprintf(stderr, "%s\n", line.c_str());
+  }
+
+  static void Found(const Ptr<dd::IKeyedCollection>& answer, const char* what) {
+    if (!answer) Finding(what);
   }
 
   [[noreturn]] static void Finding(const char* what) {

@@ -1,6 +1,5 @@
 #include "refhost/host.hpp"
 
-#include "catalog/registration/init_operations.hpp"
 #include "host/item_kind.hpp"
 #include "refhost/array_objects.hpp"
 #include "refhost/command_objects.hpp"
@@ -23,42 +22,15 @@ RefHost::RefHost() : state_(std::make_shared<State>()) {
   relationList_ = std::make_shared<RefListNode>(state_);
 }
 
+// clang-format off
+#define DD_HOST_CLASS(Name, Interface, ClassId, StandInId) case HostClass::Name: return std::make_shared<Name##Node>(s);
+// clang-format on
 Ptr<dd::HostObject> RefHost::Create(dd::HostClass cls) {
   using dd::HostClass;
   const auto& s = state_;
   HostCall(*s, "Host", "Create", dd::InfoOf(cls).interfaceName);
   switch (cls) {
-    case HostClass::ItemRef: return std::make_shared<ItemRefNode>(s);
-    case HostClass::RefList: return std::make_shared<RefListNode>(s);
-    case HostClass::Variable: return std::make_shared<VariableNode>(s);
-    case HostClass::VariableType: return std::make_shared<VariableTypeNode>(s);
-    case HostClass::EnumValue: return std::make_shared<EnumValueNode>(s);
-    case HostClass::BitEnumValue: return std::make_shared<BitEnumValueNode>(s);
-    case HostClass::BitEnumStatus: return std::make_shared<BitEnumStatusNode>(s);
-    case HostClass::OutputClassList: return std::make_shared<OutputClassListNode>(s);
-    case HostClass::OutputClass: return std::make_shared<OutputClassNode>(s);
-    case HostClass::ValueList: return std::make_shared<ValueListNode>(s);
-    case HostClass::HartCommand: return std::make_shared<HartCommandNode>(s);
-    case HostClass::Transaction: return std::make_shared<TransactionNode>(s);
-    case HostClass::DataItemList: return std::make_shared<DataItemListNode>(s);
-    case HostClass::DataItem: return std::make_shared<DataItemNode>(s);
-    case HostClass::ResponseCodeList: return std::make_shared<ResponseCodeListNode>(s);
-    case HostClass::ResponseCode: return std::make_shared<ResponseCodeNode>(s);
-    case HostClass::Menu: return std::make_shared<MenuNode>(s);
-    case HostClass::MenuItemList: return std::make_shared<MenuItemListNode>(s);
-    case HostClass::MenuItem: return std::make_shared<MenuItemNode>(s);
-    case HostClass::Method: return std::make_shared<MethodNode>(s);
-    case HostClass::RefreshRelation: return std::make_shared<RefreshRelationNode>(s);
-    case HostClass::UnitRelation: return std::make_shared<UnitRelationNode>(s);
-    case HostClass::RefCollection: return std::make_shared<RefCollectionNode>(s);
-    case HostClass::ItemArray: return std::make_shared<ItemArrayNode>(s);
-    case HostClass::ArrayElementList: return std::make_shared<ArrayElementListNode>(s);
-    case HostClass::ArrayElement: return std::make_shared<ArrayElementNode>(s);
-    case HostClass::HartCollection: return std::make_shared<HartCollectionNode>(s);
-    case HostClass::HartCollectionMemberList: return std::make_shared<HartCollectionMemberListNode>(s);
-    case HostClass::HartCollectionMember: return std::make_shared<HartCollectionMemberNode>(s);
-    case HostClass::LocalCharArray: return std::make_shared<LocalCharArrayNode>(s);
-    case HostClass::KeyedCollection: return std::make_shared<KeyedCollectionNode>(s);
+#include "host/host_classes.def"
   }
   throw dd::Error(dd::hresult::kInvalidArg, "Host.Create", "no such host class");
 }
@@ -71,9 +43,8 @@ void RefHost::InitAll(dd::DDDataModel& dataModel) {
   state_->describeVariable = [this, &dataModel](const std::string& name, Ptr<dd::IDDVariable>& obj) {
     dataModel.ComputeVarAttrs(kernel_, model_, name, obj);
   };
-#define DD_INIT(Operation) dataModel.Operation(model_, commandList_, relationList_);
-  DD_INIT_OPERATIONS(DD_INIT)
-#undef DD_INIT
+#define DD_FACADE_INIT(Name) dataModel.Name(model_, commandList_, relationList_);
+#include "shell/facade_operations.def"
 }
 
 namespace {

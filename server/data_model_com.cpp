@@ -42,54 +42,39 @@ class DataModel final : public Dual<::IDDDataModel>, public ErrorInfoOf<::IDDDat
   ULONG STDMETHODCALLTYPE AddRef() override { return AddRefImpl(); }
   ULONG STDMETHODCALLTYPE Release() override { return ReleaseImpl(); }
 
-#define DD_INIT(Op)                                                                                             \
+#define DD_FACADE_INIT(Op)                                                                                      \
   HRESULT STDMETHODCALLTYPE Op(::IDDHostComponentModel* model, ::IDDRefList* commands, ::IDDRefList* relations) \
       override {                                                                                                \
     return Boundary("DDDataModel." #Op, [&] { model_.Op(In(model), In(commands), In(relations)); });            \
   }
-  DD_INIT_OPERATIONS(DD_INIT)
-#undef DD_INIT
-
-#define DD_COMPUTE_AS(Op, C, R)                                                                                     \
-  HRESULT STDMETHODCALLTYPE Op(::IDDKernel* kernel, ::IDDHostComponentModel* model, BSTR* name, C** obj, R* result) \
-      override {                                                                                                    \
-    return Compute(&dd::DDDataModel::Op, "DDDataModel." #Op, kernel, model, name, obj, result);                     \
+#define DD_COMPUTE_AS(Op, Object, R)                                                            \
+  HRESULT STDMETHODCALLTYPE Op(::IDDKernel* kernel, ::IDDHostComponentModel* model, BSTR* name, \
+                               ComOf<Object>::type** obj, R* result) override {                 \
+    return Compute(&dd::DDDataModel::Op, "DDDataModel." #Op, kernel, model, name, obj, result); \
   }
-#define DD_COMPUTE(Op, C) DD_COMPUTE_AS(Op, C, C*)
-  DD_COMPUTE(ComputeVarAttrs, ::IDDVariable)
-  DD_COMPUTE(ComputeVarType, ::IDDVariable)
-  DD_COMPUTE(ComputeCmdAttrs, ::IDDHartCommand)
-  DD_COMPUTE(ComputeMenuAttrs, ::IDDMenu)
-  DD_COMPUTE(ComputeEditDisplayAttrs, IUnknown)
-  DD_COMPUTE(ComputeMethodAttrs, ::IDDMethod)
-  DD_COMPUTE(ComputeRefreshSpecifier, ::IDDRefreshRelation)
-  DD_COMPUTE(ComputeUnitSpecifier, ::IDDUnitRelation)
-  DD_COMPUTE(ComputeWriteAsOneSpecifier, IUnknown)
-  DD_COMPUTE(ComputeArrayAttrs, ::IDDItemArray)
-  DD_COMPUTE(ComputeCollectionAttrs, ::IDDHartCollection)
-  DD_COMPUTE_AS(ComputeVarValidity, ::IDDVariable, VARIANT_BOOL)
-  DD_COMPUTE_AS(ComputeMethodValidity, ::IDDMethod, VARIANT_BOOL)
-#undef DD_COMPUTE
+#define DD_FACADE_COMPUTE(Op, Kind, Object, ...) DD_COMPUTE_AS(Op, Object, ComOf<Object>::type*)
+#define DD_FACADE_VALIDITY(Op, Kind, Object, ...) DD_COMPUTE_AS(Op, Object, VARIANT_BOOL)
+#define DD_FACADE_EXECUTE(Op, Kind, Object, ...)                                                \
+  HRESULT STDMETHODCALLTYPE Op(::IDDKernel* kernel, ::IDDHostComponentModel* model, BSTR* name, \
+                               ComOf<Object>::type** obj, VARIANT_BOOL* inAbort) override {     \
+    if (!name || !obj || !inAbort) return Missing("DDDataModel." #Op);                          \
+    return Boundary("DDDataModel." #Op, [&] {                                                   \
+      if (registry_.error) throw *registry_.error;                                              \
+      auto object = In(*obj);                                                                   \
+      bool abort = *inAbort != VARIANT_FALSE;                                                   \
+      model_.Op(In(kernel), In(model), Utf8(*name), object, abort);                             \
+      StoreBack(object, obj);                                                                   \
+      *inAbort = abort ? VARIANT_TRUE : VARIANT_FALSE;                                          \
+    });                                                                                         \
+  }
+#define DD_FACADE_COMPILER(Op, Object)                                                   \
+  HRESULT STDMETHODCALLTYPE Op(ComOf<Object>::type** result) override {                  \
+    if (!result) return Missing("DDDataModel." #Op);                                     \
+    *result = nullptr;                                                                   \
+    return Boundary("DDDataModel." #Op, [&] { *result = ToCom(model_.Op()).detach(); }); \
+  }
+#include "shell/facade_operations.def"
 #undef DD_COMPUTE_AS
-
-  HRESULT STDMETHODCALLTYPE ExecuteMethodBody(::IDDKernel* kernel, ::IDDHostComponentModel* model, BSTR* name,
-                                              IUnknown** obj, VARIANT_BOOL* inAbort) override {
-    if (!name || !obj || !inAbort) return Missing("DDDataModel.ExecuteMethodBody");
-    return Boundary("DDDataModel.ExecuteMethodBody", [&] {
-      if (registry_.error) throw *registry_.error;
-      auto object = In(*obj);
-      bool abort = *inAbort != VARIANT_FALSE;
-      model_.ExecuteMethodBody(In(kernel), In(model), Utf8(*name), object, abort);
-      StoreBack(object, obj);
-      *inAbort = abort ? VARIANT_TRUE : VARIANT_FALSE;
-    });
-  }
-
-  HRESULT STDMETHODCALLTYPE GetCompilerAttrs(::IKeyedCollection** result) override {
-    if (!result) return Missing("DDDataModel.GetCompilerAttrs");
-    *result = nullptr;
-    return Boundary("DDDataModel.GetCompilerAttrs", [&] { *result = ToCom(model_.GetCompilerAttrs()).detach(); });
-  }
 
  private:
   // The answer as the caller's out argument: a new reference, or a Boolean.

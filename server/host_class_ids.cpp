@@ -1,6 +1,7 @@
 // The class identifiers of the host objects the component creates.
 #include "server/host_class_ids.hpp"
 
+#include <array>
 #include <string_view>
 
 #include "server/registry_settings.hpp"
@@ -16,16 +17,25 @@ struct OpenClass {
   const wchar_t* valueName;
   const wchar_t* standIn;
 };
-constexpr OpenClass kOpenClasses[kOpenHostClasses] = {
-    {HostClass::VariableType, L"VariableType", L"{B6D9A772-3F7E-4A6C-BD65-6A41570E1C7F}"},
-    {HostClass::EnumValue, L"EnumValue", L"{61E704B7-1357-469D-98EC-E2117F9C154C}"},
-    {HostClass::BitEnumValue, L"BitEnumValue", L"{0D00E286-5FF7-4D22-B0C2-1609A6DB6575}"},
-    {HostClass::BitEnumStatus, L"BitEnumStatus", L"{3C1F6C52-7A8E-4C0B-9E3D-2B7A41D5E901}"},
-    {HostClass::OutputClassList, L"OutputClassList", L"{8E2D0B17-54C6-4F7A-A1B9-6D3E9C0F2A44}"},
-    {HostClass::OutputClass, L"OutputClass", L"{A7C54E29-0B3D-4E86-9F12-5C8B1D7E3F60}"},
-    {HostClass::ValueList, L"ValueList", L"{D2B8F043-6E1A-4C57-8B9D-0F4A3E2C1B75}"},
-    {HostClass::KeyedCollection, L"KeyedCollection", L"{F5A1C3E8-2D4B-4A69-B7E0-9C8D6F1A2B83}"},
+#define DD_WIDE(text) L##text
+#define DD_WIDEN(text) DD_WIDE(text)
+constexpr OpenClass kEveryClass[] = {
+#define DD_HOST_CLASS(Name, Interface, ClassId, StandInId) {HostClass::Name, DD_WIDEN(#Name), DD_WIDEN(StandInId)},
+#include "host/host_classes.def"
 };
+#undef DD_WIDEN
+#undef DD_WIDE
+constexpr auto kOpenClasses = [] {
+  std::array<OpenClass, kOpenHostClasses> open{};
+  std::size_t n = 0;
+  for (const auto& row : kEveryClass) {
+    // A class needs exactly one identifier: the host library's or the stand-in's.
+    if (InfoOf(row.cls).classId.empty() == (row.standIn[0] == L'\0')) throw "one identifier per class";
+    if (row.standIn[0] != L'\0') open.at(n++) = row;
+  }
+  if (n != open.size()) throw "kOpenHostClasses counts the classes with a stand-in";
+  return open;
+}();
 
 // Exactly "{8-4-4-4-12}" in hexadecimal digits: the platform's parser would also
 // take a program identifier, and an empty text as the null identifier.

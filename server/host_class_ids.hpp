@@ -33,7 +33,10 @@ struct HostClassSetting {
   CLSID id;
   std::optional<Error> error;
 };
-inline constexpr std::size_t kOpenHostClasses = 8;
+inline constexpr std::size_t kOpenHostClasses = 0
+#define DD_HOST_CLASS(Name, Interface, ClassId, StandInId) +(sizeof(ClassId) == 1 ? 1 : 0)
+#include "host/host_classes.def"
+    ;
 
 // The classes the description leaves open, as the registry names them now.
 std::array<HostClassSetting, kOpenHostClasses> ReadHostClassIds();

@@ -27,43 +27,13 @@ Ptr<HostObject> CreateAs(const CLSID& classId) {
 
 }  // namespace
 
+// clang-format off
+#define DD_HOST_CLASS(Name, Interface, ClassId, StandInId) case HostClass::Name: return CreateAs<dd::Interface>(id);
+// clang-format on
 Ptr<HostObject> ComHostObjects::Create(HostClass cls) {
   const CLSID id = ClassIdOf(cls);
   switch (cls) {
-#define DD_CREATE(C, I) \
-  case HostClass::C: return CreateAs<dd::I>(id);
-    DD_CREATE(ItemRef, IDDItemRef)
-    DD_CREATE(RefList, IDDRefList)
-    DD_CREATE(Variable, IDDVariable)
-    DD_CREATE(VariableType, IDDVariableType)
-    DD_CREATE(EnumValue, IDDEnumValue)
-    DD_CREATE(BitEnumValue, IDDBitEnumValue)
-    DD_CREATE(BitEnumStatus, IDDBitEnumStatus)
-    DD_CREATE(OutputClassList, IDDOutputClassList)
-    DD_CREATE(OutputClass, IDDOutputClass)
-    DD_CREATE(ValueList, IDDValueList)
-    DD_CREATE(HartCommand, IDDHartCommand)
-    DD_CREATE(Transaction, IDDTransaction)
-    DD_CREATE(DataItemList, IDDDataItemList)
-    DD_CREATE(DataItem, IDDDataItem)
-    DD_CREATE(ResponseCodeList, IDDResponseCodeList)
-    DD_CREATE(ResponseCode, IDDResponseCode)
-    DD_CREATE(Menu, IDDMenu)
-    DD_CREATE(MenuItemList, IDDMenuItemList)
-    DD_CREATE(MenuItem, IDDMenuItem)
-    DD_CREATE(Method, IDDMethod)
-    DD_CREATE(RefreshRelation, IDDRefreshRelation)
-    DD_CREATE(UnitRelation, IDDUnitRelation)
-    DD_CREATE(RefCollection, IDDRefCollection)
-    DD_CREATE(ItemArray, IDDItemArray)
-    DD_CREATE(ArrayElementList, IDDArrayElementList)
-    DD_CREATE(ArrayElement, IDDArrayElement)
-    DD_CREATE(HartCollection, IDDHartCollection)
-    DD_CREATE(HartCollectionMemberList, IDDHartCollectionMemberList)
-    DD_CREATE(HartCollectionMember, IDDHartCollectionMember)
-    DD_CREATE(LocalCharArray, IDDLocalCharArray)
-    DD_CREATE(KeyedCollection, IKeyedCollection)
-#undef DD_CREATE
+#include "host/host_classes.def"
   }
   throw Error(hresult::kInvalidArg, "CreateObject", "no such host class");
 }

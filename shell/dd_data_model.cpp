@@ -35,109 +35,40 @@ catalog::Request DDDataModel::RequestOf(const Kernel& kernel, const Model& compo
   return {kernel, componentModel, objects_, settings_};
 }
 
-#define DD_INIT(Operation)                                                                                            \
-  void DDDataModel::Operation(const Model& componentModel, const RefList& commandList, const RefList& relationList) { \
-    catalog::Operation(objects_, catalog::Lists{componentModel, commandList, relationList});                          \
+// One body per column Body; the operation's own name is the source of its failures.
+#define DD_BODY_Dispatch(Name, Index, Procedure) \
+  Dispatch(catalog::Index, RequestOf(kernel, componentModel), "IDDDataModel." #Name, name, obj, catalog::Procedure)
+#define DD_BODY_Same(Name, Index, Procedure) Procedure(kernel, componentModel, name, obj)
+#define DD_BODY_Named(Name, Index, Procedure) catalog::Procedure(RequestOf(kernel, componentModel), name, obj, inAbort)
+#define DD_BODY_Nothing(Name, Index, Procedure) (void)kernel, (void)componentModel, (void)name
+
+#define DD_FACADE_INIT(Name)                                                                                     \
+  void DDDataModel::Name(const Model& componentModel, const RefList& commandList, const RefList& relationList) { \
+    catalog::Name(objects_, catalog::Lists{componentModel, commandList, relationList});                          \
   }
-DD_INIT_OPERATIONS(DD_INIT)
-#undef DD_INIT
-
-Ptr<IDDVariable> DDDataModel::ComputeVarAttrs(const Kernel& kernel, const Model& componentModel,
-                                              const std::string& name, Ptr<IDDVariable>& obj) {
-  Dispatch(catalog::kVariableIndex, RequestOf(kernel, componentModel), "IDDDataModel.ComputeVarAttrs", name, obj,
-           catalog::variables::ComputeAttrs);
-  return obj;
-}
-
-// Type and attributes are computed together.
-Ptr<IDDVariable> DDDataModel::ComputeVarType(const Kernel& kernel, const Model& componentModel, const std::string& name,
-                                             Ptr<IDDVariable>& obj) {
-  return ComputeVarAttrs(kernel, componentModel, name, obj);
-}
-
-bool DDDataModel::ComputeVarValidity(const Kernel& kernel, const Model& componentModel, const std::string& name,
-                                     Ptr<IDDVariable>& obj) {
-  constexpr std::string_view kOperation = "IDDDataModel.ComputeVarValidity";
-  Dispatch(catalog::kVariableIndex, RequestOf(kernel, componentModel), kOperation, name, obj,
-           catalog::variables::ComputeValidity);
-  return ValidOf(obj, kOperation);
-}
-
-Ptr<IDDHartCommand> DDDataModel::ComputeCmdAttrs(const Kernel& kernel, const Model& componentModel,
-                                                 const std::string& name, Ptr<IDDHartCommand>& obj) {
-  Dispatch(catalog::kCommandIndex, RequestOf(kernel, componentModel), "IDDDataModel.ComputeCmdAttrs", name, obj,
-           catalog::commands::ComputeAttrs);
-  return obj;
-}
-
-Ptr<IDDMenu> DDDataModel::ComputeMenuAttrs(const Kernel& kernel, const Model& componentModel, const std::string& name,
-                                           Ptr<IDDMenu>& obj) {
-  Dispatch(catalog::kMenuIndex, RequestOf(kernel, componentModel), "IDDDataModel.ComputeMenuAttrs", name, obj,
-           catalog::menus::ComputeAttrs);
-  return obj;
-}
-
-// The device has no edit displays.
-Ptr<HostObject> DDDataModel::ComputeEditDisplayAttrs(const Kernel&, const Model&, const std::string&,
-                                                     Ptr<HostObject>& obj) {
-  return obj;
-}
-
-Ptr<IDDMethod> DDDataModel::ComputeMethodAttrs(const Kernel& kernel, const Model& componentModel,
-                                               const std::string& name, Ptr<IDDMethod>& obj) {
-  Dispatch(catalog::kMethodIndex, RequestOf(kernel, componentModel), "IDDDataModel.ComputeMethodAttrs", name, obj,
-           catalog::methods::ComputeAttrs);
-  return obj;
-}
-
-bool DDDataModel::ComputeMethodValidity(const Kernel& kernel, const Model& componentModel, const std::string& name,
-                                        Ptr<IDDMethod>& obj) {
-  constexpr std::string_view kOperation = "IDDDataModel.ComputeMethodValidity";
-  Dispatch(catalog::kMethodIndex, RequestOf(kernel, componentModel), kOperation, name, obj,
-           catalog::methods::ComputeValidity);
-  return ValidOf(obj, kOperation);
-}
-
-void DDDataModel::ExecuteMethodBody(const Kernel& kernel, const Model& componentModel, const std::string& name,
-                                    Ptr<HostObject>& obj, bool& inAbort) {
-  catalog::methods::Execute(RequestOf(kernel, componentModel), name, obj, inAbort);
-}
-
-Ptr<IDDRefreshRelation> DDDataModel::ComputeRefreshSpecifier(const Kernel& kernel, const Model& componentModel,
-                                                             const std::string& name, Ptr<IDDRefreshRelation>& obj) {
-  Dispatch(catalog::kRefreshRelationIndex, RequestOf(kernel, componentModel), "IDDDataModel.ComputeRefreshSpecifier",
-           name, obj, catalog::relations::ComputeRefresh);
-  return obj;
-}
-
-Ptr<IDDUnitRelation> DDDataModel::ComputeUnitSpecifier(const Kernel& kernel, const Model& componentModel,
-                                                       const std::string& name, Ptr<IDDUnitRelation>& obj) {
-  Dispatch(catalog::kUnitRelationIndex, RequestOf(kernel, componentModel), "IDDDataModel.ComputeUnitSpecifier", name,
-           obj, catalog::relations::ComputeUnit);
-  return obj;
-}
-
-// The device has no write-as-one relations.
-Ptr<HostObject> DDDataModel::ComputeWriteAsOneSpecifier(const Kernel&, const Model&, const std::string&,
-                                                        Ptr<HostObject>& obj) {
-  return obj;
-}
-
-Ptr<IDDItemArray> DDDataModel::ComputeArrayAttrs(const Kernel& kernel, const Model& componentModel,
-                                                 const std::string& name, Ptr<IDDItemArray>& obj) {
-  Dispatch(catalog::kItemArrayIndex, RequestOf(kernel, componentModel), "IDDDataModel.ComputeArrayAttrs", name, obj,
-           catalog::arrays::ComputeArray);
-  return obj;
-}
-
-Ptr<IDDHartCollection> DDDataModel::ComputeCollectionAttrs(const Kernel& kernel, const Model& componentModel,
-                                                           const std::string& name, Ptr<IDDHartCollection>& obj) {
-  Dispatch(catalog::kCollectionIndex, RequestOf(kernel, componentModel), "IDDDataModel.ComputeCollectionAttrs", name,
-           obj, catalog::arrays::ComputeCollection);
-  return obj;
-}
-
-// The component declares no compiler attributes.
-Ptr<IKeyedCollection> DDDataModel::GetCompilerAttrs() { return New<IKeyedCollection>(objects_); }
+#define DD_FACADE_COMPUTE(Name, Kind, Object, Body, Index, Procedure)                                       \
+  Ptr<Object> DDDataModel::Name(const Kernel& kernel, const Model& componentModel, const std::string& name, \
+                                Ptr<Object>& obj) {                                                         \
+    DD_BODY_##Body(Name, Index, Procedure);                                                                 \
+    return obj;                                                                                             \
+  }
+#define DD_FACADE_VALIDITY(Name, Kind, Object, Body, Index, Procedure)                               \
+  bool DDDataModel::Name(const Kernel& kernel, const Model& componentModel, const std::string& name, \
+                         Ptr<Object>& obj) {                                                         \
+    DD_BODY_##Body(Name, Index, Procedure);                                                          \
+    return ValidOf(obj, "IDDDataModel." #Name);                                                      \
+  }
+#define DD_FACADE_EXECUTE(Name, Kind, Object, Body, Index, Procedure)                                                  \
+  void DDDataModel::Name(const Kernel& kernel, const Model& componentModel, const std::string& name, Ptr<Object>& obj, \
+                         bool& inAbort) {                                                                              \
+    DD_BODY_##Body(Name, Index, Procedure);                                                                            \
+  }
+#define DD_FACADE_COMPILER(Name, Object) \
+  Ptr<Object> DDDataModel::Name() { return New<Object>(objects_); }
+#include "shell/facade_operations.def"
+#undef DD_BODY_Dispatch
+#undef DD_BODY_Same
+#undef DD_BODY_Named
+#undef DD_BODY_Nothing
 
 }  // namespace dd

@@ -4,7 +4,9 @@
 // settings.
 #pragma once
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "catalog/registration/init_operations.hpp"
 #include "host/host_objects.hpp"
@@ -24,40 +26,17 @@ class DDDataModel {
   using Kernel = Ptr<IDDKernel>;
   using RefList = Ptr<IDDRefList>;
 
-#define DD_DECLARE(Operation) \
-  void Operation(const Model& componentModel, const RefList& commandList, const RefList& relationList);
-  DD_INIT_OPERATIONS(DD_DECLARE)
-#undef DD_DECLARE
-
-  Ptr<IDDVariable> ComputeVarAttrs(const Kernel& kernel, const Model& componentModel, const std::string& name,
-                                   Ptr<IDDVariable>& obj);
-  Ptr<IDDVariable> ComputeVarType(const Kernel& kernel, const Model& componentModel, const std::string& name,
-                                  Ptr<IDDVariable>& obj);
-  bool ComputeVarValidity(const Kernel& kernel, const Model& componentModel, const std::string& name,
-                          Ptr<IDDVariable>& obj);
-  Ptr<IDDHartCommand> ComputeCmdAttrs(const Kernel& kernel, const Model& componentModel, const std::string& name,
-                                      Ptr<IDDHartCommand>& obj);
-  Ptr<IDDMenu> ComputeMenuAttrs(const Kernel& kernel, const Model& componentModel, const std::string& name,
-                                Ptr<IDDMenu>& obj);
-  Ptr<HostObject> ComputeEditDisplayAttrs(const Kernel& kernel, const Model& componentModel, const std::string& name,
-                                          Ptr<HostObject>& obj);
-  Ptr<IDDMethod> ComputeMethodAttrs(const Kernel& kernel, const Model& componentModel, const std::string& name,
-                                    Ptr<IDDMethod>& obj);
-  bool ComputeMethodValidity(const Kernel& kernel, const Model& componentModel, const std::string& name,
-                             Ptr<IDDMethod>& obj);
-  void ExecuteMethodBody(const Kernel& kernel, const Model& componentModel, const std::string& name,
-                         Ptr<HostObject>& obj, bool& inAbort);
-  Ptr<IDDRefreshRelation> ComputeRefreshSpecifier(const Kernel& kernel, const Model& componentModel,
-                                                  const std::string& name, Ptr<IDDRefreshRelation>& obj);
-  Ptr<IDDUnitRelation> ComputeUnitSpecifier(const Kernel& kernel, const Model& componentModel, const std::string& name,
-                                            Ptr<IDDUnitRelation>& obj);
-  Ptr<HostObject> ComputeWriteAsOneSpecifier(const Kernel& kernel, const Model& componentModel, const std::string& name,
-                                             Ptr<HostObject>& obj);
-  Ptr<IDDItemArray> ComputeArrayAttrs(const Kernel& kernel, const Model& componentModel, const std::string& name,
-                                      Ptr<IDDItemArray>& obj);
-  Ptr<IDDHartCollection> ComputeCollectionAttrs(const Kernel& kernel, const Model& componentModel,
-                                                const std::string& name, Ptr<IDDHartCollection>& obj);
-  Ptr<IKeyedCollection> GetCompilerAttrs();
+#define DD_FACADE_INIT(Name) \
+  void Name(const Model& componentModel, const RefList& commandList, const RefList& relationList);
+#define DD_FACADE_COMPUTE(Name, Kind, Object, ...) \
+  Ptr<Object> Name(const Kernel& kernel, const Model& componentModel, const std::string& name, Ptr<Object>& obj);
+#define DD_FACADE_VALIDITY(Name, Kind, Object, ...) \
+  bool Name(const Kernel& kernel, const Model& componentModel, const std::string& name, Ptr<Object>& obj);
+#define DD_FACADE_EXECUTE(Name, Kind, Object, ...)                                                        \
+  void Name(const Kernel& kernel, const Model& componentModel, const std::string& name, Ptr<Object>& obj, \
+            bool& inAbort);
+#define DD_FACADE_COMPILER(Name, Object) Ptr<Object> Name();
+#include "shell/facade_operations.def"
 
  private:
   // What every item procedure gets, the settings included.
@@ -66,5 +45,20 @@ class DDDataModel {
   IHostObjects& objects_;
   ComponentSettings settings_;
 };
+
+// The catalog registers by a list of its own: the facade's rows must name the
+// same operations in the same order.
+namespace detail {
+inline constexpr std::string_view kFacadeInits[] = {
+#define DD_FACADE_INIT(Name) #Name,
+#include "shell/facade_operations.def"
+};
+inline constexpr std::string_view kCatalogInits[] = {
+#define DD_NAME(Operation) #Operation,
+    DD_INIT_OPERATIONS(DD_NAME)
+#undef DD_NAME
+};
+static_assert(std::ranges::equal(kFacadeInits, kCatalogInits));
+}  // namespace detail
 
 }  // namespace dd

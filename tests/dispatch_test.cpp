@@ -1,11 +1,13 @@
 // Dispatch by name: exact, case-sensitive, whole-string; unknown names are
 // never an error and leave the object untouched.
+#include <set>
 #include <string>
 #include <vector>
 
 #include "catalog/registration/item_names.hpp"
 #include "fixture.hpp"
 #include "refhost/variable_objects.hpp"
+#include "shell/facade_operations.hpp"
 
 namespace ddtest {
 namespace {
@@ -36,15 +38,9 @@ std::vector<Operation> Operations() {
   using dd::DDDataModel;
   using dd::ItemKind;
   return {
-      {"ComputeVarAttrs", ItemKind::Variable, Op(&DDDataModel::ComputeVarAttrs)},
-      {"ComputeVarType", ItemKind::Variable, Op(&DDDataModel::ComputeVarType)},
-      {"ComputeCmdAttrs", ItemKind::Command, Op(&DDDataModel::ComputeCmdAttrs)},
-      {"ComputeMenuAttrs", ItemKind::Menu, Op(&DDDataModel::ComputeMenuAttrs)},
-      {"ComputeMethodAttrs", ItemKind::Method, Op(&DDDataModel::ComputeMethodAttrs)},
-      {"ComputeRefreshSpecifier", ItemKind::RefreshRelation, Op(&DDDataModel::ComputeRefreshSpecifier)},
-      {"ComputeUnitSpecifier", ItemKind::UnitRelation, Op(&DDDataModel::ComputeUnitSpecifier)},
-      {"ComputeArrayAttrs", ItemKind::ItemArray, Op(&DDDataModel::ComputeArrayAttrs)},
-      {"ComputeCollectionAttrs", ItemKind::Collection, Op(&DDDataModel::ComputeCollectionAttrs)},
+#define DD_FACADE_COMPUTE(Name, Kind, Object, Body, ...) \
+  DD_FACADE_IF_LOOKS_UP(Body, {#Name, ItemKind::Kind, Op(&DDDataModel::Name)}, )
+#include "shell/facade_operations.def"
   };
 }
 
@@ -117,14 +113,36 @@ TEST(Dispatch, ValidityOfAnUnknownNameIsWhatTheObjectHolds) {
 
 TEST(Dispatch, EditDisplaysAndWriteAsOneRelationsAreNeverTouched) {
   Loaded l;
-  Ptr<dd::HostObject> variable = l.host.FindItem("manu_mode");
-  Ptr<dd::HostObject> none;
+  const Ptr<dd::HostObject> variable = l.host.FindItem("manu_mode");
   for (const auto& item : l.host.RegisteredItems()) {
     const auto name = item->RefNode()->Name();
-    l.Log();
-    EXPECT_EQ(l.model.ComputeEditDisplayAttrs(l.host.Kernel(), l.host.Model(), name, variable), variable);
-    EXPECT_EQ(l.model.ComputeWriteAsOneSpecifier(l.host.Kernel(), l.host.Model(), name, none), nullptr);
-    EXPECT_TRUE(l.Calls().empty()) << name;
+    for (const auto& given : {variable, Ptr<dd::HostObject>()}) {
+      l.Log();
+      auto obj = given;
+#define DD_FACADE_COMPUTE(Name, Kind, Object, Body, ...)                                                \
+  DD_FACADE_IF_NOTHING(Body, EXPECT_EQ(l.model.Name(l.host.Kernel(), l.host.Model(), name, obj), given) \
+                                 << #Name << " " << name;                                               \
+                       EXPECT_EQ(obj, given) << #Name;)
+#include "shell/facade_operations.def"
+      EXPECT_TRUE(l.Calls().empty()) << name;
+    }
+  }
+}
+
+// A host fills an item through the operations of its kind (ddhost describe, the
+// connect pass): every kind the device registers must have one that does.
+TEST(Dispatch, EveryRegisteredKindHasAnOperationThatFillsIt) {
+  std::set<dd::ItemKind> filled;
+  std::set<dd::ItemKind> untouched;
+#define DD_FACADE_COMPUTE(Name, Kind, Object, Body, ...)           \
+  DD_FACADE_IF_DESCRIBES(Body, filled.insert(dd::ItemKind::Kind);) \
+  DD_FACADE_IF_NOTHING(Body, untouched.insert(dd::ItemKind::Kind);)
+#include "shell/facade_operations.def"
+  Loaded l;
+  for (const auto& item : l.host.RegisteredItems()) {
+    const auto kind = static_cast<dd::ItemKind>(item->RefNode()->Kind());
+    EXPECT_TRUE(filled.contains(kind)) << item->RefNode()->Name();
+    EXPECT_FALSE(untouched.contains(kind)) << item->RefNode()->Name();
   }
 }
 

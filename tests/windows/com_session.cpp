@@ -1,12 +1,12 @@
 #include "tests/windows/com_session.hpp"
 
-#include "catalog/registration/init_operations.hpp"
 #include "host/arrays.hpp"
 #include "host/item_kind.hpp"
 #include "host/variables.hpp"
 #include "server/classes.hpp"
 #include "server/errors.hpp"
 #include "server/text.hpp"
+#include "shell/facade_operations.hpp"
 
 namespace ddtest {
 
@@ -70,9 +70,10 @@ HRESULT ComSession::InitAll() {
   auto* m = componentModel.get();
   auto* c = commandList.get();
   auto* r = relationList.get();
-#define DD_INIT(Operation) &::IDDDataModel::Operation,
-  for (auto op : {DD_INIT_OPERATIONS(DD_INIT)}) {
-#undef DD_INIT
+#define DD_FACADE_INIT(Name) &::IDDDataModel::Name,
+  for (auto op : {
+#include "shell/facade_operations.def"
+       }) {
     if (const HRESULT hr = (model.get()->*op)(m, c, r); FAILED(hr)) return hr;
   }
   return S_OK;
@@ -81,14 +82,13 @@ HRESULT ComSession::InitAll() {
 void ComSession::Connect() {
   for (const auto& item : host.ConnectOrder()) {
     const auto name = item->RefNode()->Name();
+    const auto kind = static_cast<dd::ItemKind>(item->RefNode()->Kind());
     HRESULT hr = S_OK;
-    if (std::dynamic_pointer_cast<dd::IDDItemArray>(item)) {
-      hr = Run(*this, &::IDDDataModel::ComputeArrayAttrs, name, item, nullptr);
-    } else if (std::dynamic_pointer_cast<dd::IDDHartCollection>(item)) {
-      hr = Run(*this, &::IDDDataModel::ComputeCollectionAttrs, name, item, nullptr);
-    } else {
-      hr = Run(*this, &::IDDDataModel::ComputeVarAttrs, name, item, nullptr);
-    }
+    // The attributes alone, as RefHost::Fill asks for them.
+#define DD_FACADE_COMPUTE(Name, Kind, Object, Body, ...) \
+  DD_FACADE_IF_DESCRIBES(Body,                           \
+                         if (kind == dd::ItemKind::Kind) hr = Run(*this, &::IDDDataModel::Name, name, item, nullptr);)
+#include "shell/facade_operations.def"
     Check(hr, "connecting " + name);
   }
 }
@@ -97,30 +97,18 @@ refhost::Json ComSession::Describe(const std::string& name) {
   using refhost::Json;
   const auto item = host.FindItem(name);
   if (!item) throw dd::Error(E_INVALIDARG, "Describe", "no item named '" + name + "' is registered");
-  const auto kind = item->RefNode()->Kind();
+  const auto kind = static_cast<dd::ItemKind>(item->RefNode()->Kind());
   const auto firstMessage = host.Diagnostics().size();
   std::optional<bool> valid;
   HRESULT hr = S_OK;
-  switch (static_cast<dd::ItemKind>(kind)) {
-    case dd::ItemKind::Variable:
-      hr = Run(*this, &::IDDDataModel::ComputeVarAttrs, name, item, nullptr);
-      if (SUCCEEDED(hr)) hr = Run(*this, &::IDDDataModel::ComputeVarValidity, name, item, &valid);
-      break;
-    case dd::ItemKind::Method:
-      hr = Run(*this, &::IDDDataModel::ComputeMethodAttrs, name, item, nullptr);
-      if (SUCCEEDED(hr)) hr = Run(*this, &::IDDDataModel::ComputeMethodValidity, name, item, &valid);
-      break;
-    case dd::ItemKind::Command: hr = Run(*this, &::IDDDataModel::ComputeCmdAttrs, name, item, nullptr); break;
-    case dd::ItemKind::Menu: hr = Run(*this, &::IDDDataModel::ComputeMenuAttrs, name, item, nullptr); break;
-    case dd::ItemKind::RefreshRelation:
-      hr = Run(*this, &::IDDDataModel::ComputeRefreshSpecifier, name, item, nullptr);
-      break;
-    case dd::ItemKind::UnitRelation: hr = Run(*this, &::IDDDataModel::ComputeUnitSpecifier, name, item, nullptr); break;
-    case dd::ItemKind::ItemArray: hr = Run(*this, &::IDDDataModel::ComputeArrayAttrs, name, item, nullptr); break;
-    case dd::ItemKind::Collection: hr = Run(*this, &::IDDDataModel::ComputeCollectionAttrs, name, item, nullptr); break;
-    case dd::ItemKind::EditDisplay:
-    case dd::ItemKind::WriteAsOneRelation: break;
-  }
+  // What ddhost describe runs for an item of the kind, attributes before validity.
+#define DD_FACADE_COMPUTE(Name, Kind, Object, Body, ...)                             \
+  DD_FACADE_IF_DESCRIBES(Body, if (SUCCEEDED(hr) && kind == dd::ItemKind::Kind) hr = \
+                                   Run(*this, &::IDDDataModel::Name, name, item, nullptr);)
+#define DD_FACADE_VALIDITY(Name, Kind, Object, Body, ...)                            \
+  DD_FACADE_IF_DESCRIBES(Body, if (SUCCEEDED(hr) && kind == dd::ItemKind::Kind) hr = \
+                                   Run(*this, &::IDDDataModel::Name, name, item, &valid);)
+#include "shell/facade_operations.def"
   Json error = nullptr;
   if (const auto failure = FailureOf(hr, model))
     error = refhost::RenderError(failure->code, failure->source, failure->message);

@@ -6,6 +6,7 @@
 
 #include "host/item_kind.hpp"
 #include "refhost/render_json.hpp"
+#include "shell/facade_operations.hpp"
 #include "tools/ddhost/commands.hpp"
 #include "tools/ddhost/text_tree.hpp"
 
@@ -60,27 +61,16 @@ std::optional<bool> Compute(Session& session, const Ptr<refhost::ItemNode>& item
   const auto run = [&](auto operation, auto obj) {
     return (model.*operation)(session.host.Kernel(), session.host.Model(), name, obj);
   };
-  switch (static_cast<dd::ItemKind>(item->RefNode()->Kind())) {
-    case dd::ItemKind::Variable:
-      run(&dd::DDDataModel::ComputeVarAttrs, As<dd::IDDVariable>(item));
-      return run(&dd::DDDataModel::ComputeVarValidity, As<dd::IDDVariable>(item));
-    case dd::ItemKind::Method:
-      run(&dd::DDDataModel::ComputeMethodAttrs, As<dd::IDDMethod>(item));
-      return run(&dd::DDDataModel::ComputeMethodValidity, As<dd::IDDMethod>(item));
-    case dd::ItemKind::Command: run(&dd::DDDataModel::ComputeCmdAttrs, As<dd::IDDHartCommand>(item)); break;
-    case dd::ItemKind::Menu: run(&dd::DDDataModel::ComputeMenuAttrs, As<dd::IDDMenu>(item)); break;
-    case dd::ItemKind::RefreshRelation:
-      run(&dd::DDDataModel::ComputeRefreshSpecifier, As<dd::IDDRefreshRelation>(item));
-      break;
-    case dd::ItemKind::UnitRelation: run(&dd::DDDataModel::ComputeUnitSpecifier, As<dd::IDDUnitRelation>(item)); break;
-    case dd::ItemKind::ItemArray: run(&dd::DDDataModel::ComputeArrayAttrs, As<dd::IDDItemArray>(item)); break;
-    case dd::ItemKind::Collection:
-      run(&dd::DDDataModel::ComputeCollectionAttrs, As<dd::IDDHartCollection>(item));
-      break;
-    case dd::ItemKind::EditDisplay:
-    case dd::ItemKind::WriteAsOneRelation: break;
-  }
-  return std::nullopt;
+  const auto kind = static_cast<dd::ItemKind>(item->RefNode()->Kind());
+  std::optional<bool> valid;
+  // Every operation that fills an item of the kind, attributes before validity.
+#define DD_FACADE_COMPUTE(Name, Kind, Object, Body, ...) \
+  DD_FACADE_IF_DESCRIBES(Body, if (kind == dd::ItemKind::Kind) run(&dd::DDDataModel::Name, As<dd::Object>(item));)
+#define DD_FACADE_VALIDITY(Name, Kind, Object, Body, ...) \
+  DD_FACADE_IF_DESCRIBES(Body,                            \
+                         if (kind == dd::ItemKind::Kind) valid = run(&dd::DDDataModel::Name, As<dd::Object>(item));)
+#include "shell/facade_operations.def"
+  return valid;
 }
 
 namespace {
