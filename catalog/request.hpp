@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "host/host_objects.hpp"
-#include "shell/settings.hpp"
+#include "host/settings.hpp"
 
 namespace dd::catalog {
 

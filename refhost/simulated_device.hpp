@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "host/settings.hpp"
 #include "host/variant.hpp"
-#include "shell/settings.hpp"
 
 namespace refhost {
 

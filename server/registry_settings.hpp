@@ -7,7 +7,7 @@
 #include <string>
 
 #include "host/error.hpp"
-#include "shell/settings.hpp"
+#include "host/settings.hpp"
 
 namespace dd::com {
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "catalog/registration/init_operations.hpp"
 #include "host/host_objects.hpp"
-#include "shell/settings.hpp"
+#include "host/init_operations.hpp"
+#include "host/settings.hpp"
 
 namespace dd {
 namespace catalog {

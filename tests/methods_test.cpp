@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "fixture.hpp"
+#include "host/settings.hpp"
 #include "refhost/method_objects.hpp"
 #include "refhost/multilingual.hpp"
-#include "shell/settings.hpp"
 
 namespace ddtest {
 namespace {

@@ -1,8 +1,8 @@
 // The initialisation operations: every item registered by name and kind.
 #pragma once
 
-#include "catalog/registration/init_operations.hpp"
 #include "host/host_objects.hpp"
+#include "host/init_operations.hpp"
 
 namespace dd::catalog {
 

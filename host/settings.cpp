@@ -1,4 +1,4 @@
-#include "shell/settings.hpp"
+#include "host/settings.hpp"
 
 #include <cstdlib>
 #include <string>
