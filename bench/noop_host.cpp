@@ -39,8 +39,41 @@ Ptr<T> Make(Args&&... args) {
   return std::make_shared<T>(std::forward<Args>(args)...);
 }
 
+// Every member of every host interface, doing nothing: a write is dropped, a
+// read answers an empty value. The objects below override the reads they answer.
+#define DD_NOOP_Void
+#define DD_NOOP_ANSWER return {};
+#define DD_NOOP_Text DD_NOOP_ANSWER
+#define DD_NOOP_Long DD_NOOP_ANSWER
+#define DD_NOOP_Short DD_NOOP_ANSWER
+#define DD_NOOP_Bool DD_NOOP_ANSWER
+#define DD_NOOP_Obj(X) DD_NOOP_ANSWER
+#define DD_HOST_INTERFACE(I, Uuid) \
+  class I##Noop : public dd::I {   \
+   public:
+#define DD_HOST_INTERFACE_END(I) \
+  }                              \
+  ;
+#define DD_HOST_PUT(I, M, T) DD_PORT_PUT(M, T, override{})
+#define DD_HOST_PUT_INDEXED(I, M, T) DD_PORT_PUT_INDEXED(M, T, override{})
+#define DD_HOST_PUTREF(I, M, X) DD_PORT_PUTREF(M, X, override{})
+#define DD_HOST_GET(I, M, T) DD_PORT_GET(M, T, override{DD_NOOP_ANSWER})
+#define DD_HOST_GET_INDEXED(I, M, T) DD_PORT_GET_INDEXED(M, T, override{DD_NOOP_ANSWER})
+#define DD_HOST_METHOD0(I, R, M) DD_PORT_METHOD0(R, M, override{DD_NOOP_##R})
+#define DD_HOST_METHOD1(I, R, M, T1, N1) DD_PORT_METHOD1(R, M, T1, override{DD_NOOP_##R})
+#define DD_HOST_METHOD2(I, R, M, T1, N1, T2, N2) DD_PORT_METHOD2(R, M, T1, T2, override{DD_NOOP_##R})
+#define DD_HOST_METHOD3(I, R, M, T1, N1, T2, N2, T3, N3) DD_PORT_METHOD3(R, M, T1, T2, T3, override{DD_NOOP_##R})
+#include "host/host_members.def"
+#undef DD_NOOP_Void
+#undef DD_NOOP_ANSWER
+#undef DD_NOOP_Text
+#undef DD_NOOP_Long
+#undef DD_NOOP_Short
+#undef DD_NOOP_Bool
+#undef DD_NOOP_Obj
+
 // A reference keeps its name in place, so that defining one allocates nothing.
-class ItemRef final : public dd::IDDItemRef {
+class ItemRef final : public IDDItemRefNoop {
  public:
   void Define(std::string_view name, std::int32_t kind) override {
     if (name.size() > name_.size()) {
@@ -62,54 +95,27 @@ class ItemRef final : public dd::IDDItemRef {
   std::int32_t kind_ = -1;
 };
 
-class Flags final : public dd::IDDVariableClassFlags, public dd::IDDMethodClassFlags {
- public:
-  void put_Flag(std::int32_t, bool) override {}
-};
+class Flags final : public IDDVariableClassFlagsNoop, public IDDMethodClassFlagsNoop {};
 
-class ValueList final : public dd::IDDValueList {
- public:
-  void Add(const Variant&) override {}
-};
+class ValueList final : public IDDValueListNoop {};
 
-class EnumValue final : public dd::IDDEnumValue {
- public:
-  void put_Value(std::int32_t) override {}
-  std::string get_Description() override { return {}; }
-  void put_Description(std::string_view) override {}
-  void put_Help(std::string_view) override {}
-};
+class EnumValue final : public IDDEnumValueNoop {};
 
-class OutputClass final : public dd::IDDOutputClass {
- public:
-  void put_Flag(std::int32_t, bool) override {}
-  void put_Kind(std::int32_t) override {}
-};
+class OutputClass final : public IDDOutputClassNoop {};
 
-class OutputClassList final : public dd::IDDOutputClassList {
- public:
-  void Add(const Ptr<dd::IDDOutputClass>&) override {}
-};
+class OutputClassList final : public IDDOutputClassListNoop {};
 
-class BitEnumStatus final : public dd::IDDBitEnumStatus {
+class BitEnumStatus final : public IDDBitEnumStatusNoop {
  public:
   Ptr<dd::IDDOutputClassList> get_OutputClasses() override { return outputs_; }
-  void putref_OutputClasses(const Ptr<dd::IDDOutputClassList>&) override {}
-  void put_StatusClass(std::int32_t, bool) override {}
 
  private:
   Ptr<dd::IDDOutputClassList> outputs_ = Make<OutputClassList>();
 };
 
-class BitEnumValue final : public dd::IDDBitEnumValue {
+class BitEnumValue final : public IDDBitEnumValueNoop {
  public:
-  void put_Value(std::int32_t) override {}
-  void put_Description(std::string_view) override {}
-  void put_Help(std::string_view) override {}
-  void putref_FunctionalClass(const Ptr<dd::IDDVariableClassFlags>&) override {}
   Ptr<dd::IDDBitEnumStatus> get_Status() override { return status_; }
-  void putref_Status(const Ptr<dd::IDDBitEnumStatus>&) override {}
-  void putref_Actions(const Ptr<dd::IDDItemRef>&) override {}
 
  private:
   Ptr<dd::IDDBitEnumStatus> status_ = Make<BitEnumStatus>();
@@ -117,25 +123,12 @@ class BitEnumValue final : public dd::IDDBitEnumValue {
 
 // The one write a type keeps is the array it indexes: its elements are read
 // back through it in the same request.
-class VariableType final : public dd::IDDVariableType {
+class VariableType final : public IDDVariableTypeNoop {
  public:
-  void put_Kind(std::int32_t) override {}
-  void put_Size(std::int16_t) override {}
-  void put_NumericOption(std::int16_t) override {}
-  void put_MinValue(std::int32_t, const Variant&) override {}
-  void put_MaxValue(std::int32_t, const Variant&) override {}
-  void put_ScalingFactor(const Variant&) override {}
-  void put_DisplayFormat(std::string_view) override {}
-  void put_EditFormat(std::string_view) override {}
-  void put_MaxEnumValue(std::int32_t) override {}
-  void put_MaxBitValue(std::int32_t) override {}
   Ptr<dd::IDDEnumValue> EnumValue(std::int32_t) override { return entry_; }
-  void AddEnumValue(std::int32_t, const Ptr<dd::IDDEnumValue>&) override {}
-  void AddBitEnumValue(std::int32_t, const Ptr<dd::IDDBitEnumValue>&) override {}
   Ptr<dd::IDDItemArray> get_IndexedArray() override { return indexed_; }
   void putref_IndexedArray(const Ptr<dd::IDDItemArray>& array) override { indexed_ = array; }
   Ptr<dd::IDDValueList> get_IndexValues() override { return values_; }
-  void putref_IndexValues(const Ptr<dd::IDDValueList>&) override {}
 
  private:
   Ptr<dd::IDDEnumValue> entry_ = Make<class EnumValue>();
@@ -171,82 +164,43 @@ class Item : public Object, public virtual dd::IDDItem {
   dd::IDDHartCollection* collection_ = nullptr;
 };
 
-class Variable final : public Item, public dd::IDDVariable {
+class Variable final : public Item, public IDDVariableNoop {
  public:
   Variable() { Offers(static_cast<dd::IDDVariable*>(this)); }
   Ptr<dd::IDDVariableClassFlags> get_ClassFlags() override { return flags_; }
-  void put_ConstantUnit(std::string_view) override {}
-  void put_Help(std::string_view) override {}
-  void put_Label(std::string_view) override {}
-  void putref_PostEditActions(const Ptr<dd::IDDRefList>&) override {}
   Ptr<dd::IDDVariableType> get_TypeInfo() override { return type_; }
-  void putref_TypeInfo(const Ptr<dd::IDDVariableType>&) override {}
   bool get_Valid() override { return true; }
-  void put_Valid(bool) override {}
-  void put_Handling(std::int32_t, bool) override {}
-  void putref_Ref(const Ptr<dd::IDDItemRef>&) override {}
   Ptr<dd::IDDItem> get_AsItem() override { return AsItem(); }
-  Variant get_Value() override { return {}; }
 
  private:
   Ptr<dd::IDDVariableClassFlags> flags_ = Make<Flags>();
   Ptr<dd::IDDVariableType> type_ = Make<VariableType>();
 };
 
-class DataItem final : public dd::IDDDataItem {
- public:
-  void put_Mask(std::int32_t) override {}
-  void put_IsIndex(bool) override {}
-  void put_IsInfo(bool) override {}
-  void put_DataKind(std::int32_t) override {}
-  void put_Value(const Variant&) override {}
-  void putref_Ref(const Ptr<dd::IDDItemRef>&) override {}
-};
+class DataItem final : public IDDDataItemNoop {};
 
-class DataItemList final : public dd::IDDDataItemList {
- public:
-  void Add(const Ptr<dd::IDDDataItem>&, std::int32_t, std::int32_t) override {}
-};
+class DataItemList final : public IDDDataItemListNoop {};
 
-class Transaction final : public dd::IDDTransaction {
+class Transaction final : public IDDTransactionNoop {
  public:
-  void put_Number(std::int32_t) override {}
   Ptr<dd::IDDDataItemList> get_Request() override { return request_; }
-  void putref_Request(const Ptr<dd::IDDDataItemList>&) override {}
   Ptr<dd::IDDDataItemList> get_Reply() override { return reply_; }
-  void putref_Reply(const Ptr<dd::IDDDataItemList>&) override {}
 
  private:
   Ptr<dd::IDDDataItemList> request_ = Make<DataItemList>();
   Ptr<dd::IDDDataItemList> reply_ = Make<DataItemList>();
 };
 
-class TransactionList final : public dd::IDDTransactionList {
- public:
-  void Add(const Ptr<dd::IDDTransaction>&) override {}
-};
+class TransactionList final : public IDDTransactionListNoop {};
 
-class ResponseCode final : public dd::IDDResponseCode {
- public:
-  void put_Code(std::int32_t) override {}
-  void put_Description(std::string_view) override {}
-  void put_Help(std::string_view) override {}
-  void put_Type(std::int32_t) override {}
-};
+class ResponseCode final : public IDDResponseCodeNoop {};
 
-class ResponseCodeList final : public dd::IDDResponseCodeList {
- public:
-  void Add(const Ptr<dd::IDDResponseCode>&) override {}
-};
+class ResponseCodeList final : public IDDResponseCodeListNoop {};
 
-class HartCommand final : public Item, public dd::IDDHartCommand {
+class HartCommand final : public Item, public IDDHartCommandNoop {
  public:
-  void put_Number(std::int32_t) override {}
   Ptr<dd::IDDTransactionList> get_Transactions() override { return transactions_; }
   Ptr<dd::IDDResponseCodeList> get_ResponseCodes() override { return codes_; }
-  void putref_ResponseCodes(const Ptr<dd::IDDResponseCodeList>&) override {}
-  void putref_Ref(const Ptr<dd::IDDItemRef>&) override {}
-  void put_Operation(std::int32_t) override {}
   Ptr<dd::IDDItem> get_AsItem() override { return AsItem(); }
 
  private:
@@ -254,55 +208,36 @@ class HartCommand final : public Item, public dd::IDDHartCommand {
   Ptr<dd::IDDResponseCodeList> codes_ = Make<ResponseCodeList>();
 };
 
-class MenuItem final : public dd::IDDMenuItem {
- public:
-  void putref_Ref(const Ptr<dd::IDDItemRef>&) override {}
-  void put_Flag(std::int32_t, bool) override {}
-};
+class MenuItem final : public IDDMenuItemNoop {};
 
-class MenuItemList final : public dd::IDDMenuItemList {
- public:
-  void Add(const Ptr<dd::IDDMenuItem>&, std::int32_t, std::int32_t) override {}
-};
+class MenuItemList final : public IDDMenuItemListNoop {};
 
-class Menu final : public Item, public dd::IDDMenu {
+class Menu final : public Item, public IDDMenuNoop {
  public:
   Ptr<dd::IDDMenuItemList> get_Items() override { return items_; }
-  void putref_Items(const Ptr<dd::IDDMenuItemList>&) override {}
-  void put_Label(std::string_view) override {}
-  void putref_Ref(const Ptr<dd::IDDItemRef>&) override {}
   Ptr<dd::IDDItem> get_AsItem() override { return AsItem(); }
 
  private:
   Ptr<dd::IDDMenuItemList> items_ = Make<MenuItemList>();
 };
 
-class Method final : public Item, public dd::IDDMethod {
+class Method final : public Item, public IDDMethodNoop {
  public:
   Method() { Offers(static_cast<dd::IDDMethod*>(this)); }
   Ptr<dd::IDDMethodClassFlags> get_ClassFlags() override { return flags_; }
-  void put_Label(std::string_view) override {}
-  void put_Help(std::string_view) override {}
   bool get_Valid() override { return true; }
-  void putref_Ref(const Ptr<dd::IDDItemRef>&) override {}
   Ptr<dd::IDDItem> get_AsItem() override { return AsItem(); }
 
  private:
   Ptr<dd::IDDMethodClassFlags> flags_ = Make<Flags>();
 };
 
-class RefCollection final : public dd::IDDRefCollection {
- public:
-  void Add(const Ptr<dd::IDDItemRef>&) override {}
-};
+class RefCollection final : public IDDRefCollectionNoop {};
 
-class RefreshRelation final : public Item, public dd::IDDRefreshRelation {
+class RefreshRelation final : public Item, public IDDRefreshRelationNoop {
  public:
   Ptr<dd::IDDRefCollection> get_UpdateList() override { return update_; }
-  void putref_UpdateList(const Ptr<dd::IDDRefCollection>&) override {}
   Ptr<dd::IDDRefCollection> get_WatchList() override { return watch_; }
-  void putref_WatchList(const Ptr<dd::IDDRefCollection>&) override {}
-  void putref_Ref(const Ptr<dd::IDDItemRef>&) override {}
   Ptr<dd::IDDItem> get_AsItem() override { return AsItem(); }
 
  private:
@@ -310,12 +245,9 @@ class RefreshRelation final : public Item, public dd::IDDRefreshRelation {
   Ptr<dd::IDDRefCollection> watch_ = Make<RefCollection>();
 };
 
-class UnitRelation final : public Item, public dd::IDDUnitRelation {
+class UnitRelation final : public Item, public IDDUnitRelationNoop {
  public:
-  void putref_UnitVariable(const Ptr<dd::IDDItemRef>&) override {}
   Ptr<dd::IDDRefCollection> get_Dependents() override { return dependents_; }
-  void putref_Dependents(const Ptr<dd::IDDRefCollection>&) override {}
-  void putref_Ref(const Ptr<dd::IDDItemRef>&) override {}
   Ptr<dd::IDDItem> get_AsItem() override { return AsItem(); }
 
  private:
@@ -323,17 +255,13 @@ class UnitRelation final : public Item, public dd::IDDUnitRelation {
 };
 
 // An element answers its index and the item it stands for.
-class ArrayElement final : public dd::IDDArrayElement {
+class ArrayElement final : public IDDArrayElementNoop {
  public:
   ArrayElement() = default;
   ArrayElement(std::int16_t index, std::string_view name, std::int32_t kind) : index_(index), target_(Make<ItemRef>()) {
     target_->Define(name, kind);
   }
   std::int16_t get_Index() override { return index_; }
-  void put_Index(std::int16_t) override {}
-  void putref_Ref(const Ptr<dd::IDDItemRef>&) override {}
-  void put_Description(std::string_view) override {}
-  void put_Help(std::string_view) override {}
   const ItemRef* Target() const { return target_.get(); }
 
  private:
@@ -341,9 +269,8 @@ class ArrayElement final : public dd::IDDArrayElement {
   Ptr<ItemRef> target_;
 };
 
-class ArrayElementList final : public dd::IDDArrayElementList {
+class ArrayElementList final : public IDDArrayElementListNoop {
  public:
-  void Add(const Ptr<dd::IDDArrayElement>&, std::int32_t, std::int32_t) override {}
   std::int32_t get_Count() override { return static_cast<std::int32_t>(elements_.size()); }
   Ptr<dd::IDDArrayElement> Item(std::int32_t position) override {
     if (position < 1 || position > get_Count()) return nullptr;
@@ -355,13 +282,10 @@ class ArrayElementList final : public dd::IDDArrayElementList {
   std::vector<Ptr<ArrayElement>> elements_;
 };
 
-class ItemArray final : public Item, public dd::IDDItemArray {
+class ItemArray final : public Item, public IDDItemArrayNoop {
  public:
   ItemArray() { Offers(static_cast<dd::IDDItemArray*>(this)); }
-  void put_Help(std::string_view) override {}
   Ptr<dd::IDDArrayElementList> get_Elements() override { return elements_; }
-  void putref_Elements(const Ptr<dd::IDDArrayElementList>&) override {}
-  void putref_Ref(const Ptr<dd::IDDItemRef>&) override {}
   Ptr<dd::IDDItem> get_AsItem() override { return AsItem(); }
   ArrayElementList& List() { return *elements_; }
 
@@ -369,30 +293,18 @@ class ItemArray final : public Item, public dd::IDDItemArray {
   Ptr<ArrayElementList> elements_ = Make<ArrayElementList>();
 };
 
-class HartCollectionMember final : public dd::IDDHartCollectionMember {
- public:
-  void put_Name(std::string_view) override {}
-  void putref_Ref(const Ptr<dd::IDDItemRef>&) override {}
-  void put_Description(std::string_view) override {}
-  void put_Help(std::string_view) override {}
-};
+class HartCollectionMember final : public IDDHartCollectionMemberNoop {};
 
-class HartCollectionMemberList final : public dd::IDDHartCollectionMemberList {
- public:
-  void Add(const Ptr<dd::IDDHartCollectionMember>&) override {}
-};
+class HartCollectionMemberList final : public IDDHartCollectionMemberListNoop {};
 
-class HartCollection final : public Item, public dd::IDDHartCollection {
+class HartCollection final : public Item, public IDDHartCollectionNoop {
  public:
   HartCollection() { Offers(static_cast<dd::IDDHartCollection*>(this)); }
   struct Member {
     std::string name;
     Ptr<ItemRef> target;
   };
-  void put_Label(std::string_view) override {}
   Ptr<dd::IDDHartCollectionMemberList> get_Members() override { return list_; }
-  void putref_Members(const Ptr<dd::IDDHartCollectionMemberList>&) override {}
-  void putref_Ref(const Ptr<dd::IDDItemRef>&) override {}
   Ptr<dd::IDDItem> get_AsItem() override { return AsItem(); }
   std::vector<Member>& Members() { return members_; }
 
@@ -401,61 +313,23 @@ class HartCollection final : public Item, public dd::IDDHartCollection {
   std::vector<Member> members_;
 };
 
-class LocalCharArray final : public dd::IDDLocalCharArray {
- public:
-  void put_Size(std::int32_t) override {}
-  std::string get_Text() override { return {}; }
-  void put_Text(std::string_view) override {}
-  std::uint8_t get_Item(std::int32_t) override { return 0; }
-};
+class LocalCharArray final : public IDDLocalCharArrayNoop {};
 
-class KeyedCollection final : public dd::IKeyedCollection {
- public:
-  void Add(std::string_view, const Variant&) override {}
-  void AddLongRef(std::string_view, std::int32_t&) override {}
-  void AddLongArrayRef(std::string_view, std::span<std::int32_t>) override {}
-  std::int32_t get_Count() override { return 0; }
-};
+class KeyedCollection final : public IKeyedCollectionNoop {};
 
 // Answers every dialogue and exchange with success at once.
-class Builtins final : public dd::IDDBuiltins, public dd::IDDBuiltinsExtension {
+class Builtins final : public IDDBuiltinsNoop, public IDDBuiltinsExtensionNoop {
  public:
-  std::int32_t get_LastCommResult() override { return 0; }
-  bool get_Aborted() override { return false; }
-  std::vector<Ptr<dd::IDDItemRef>> get_AbortMethods() override { return {}; }
-#define DD_MASKED(M) \
-  void M(std::int32_t, std::int32_t) override {}
-#define DD_PLAIN(M) \
-  void M(std::int32_t) override {}
-  DD_HANDLING_BUILTINS(DD_MASKED, DD_PLAIN)
-#undef DD_MASKED
-#undef DD_PLAIN
-  std::int32_t Acknowledge(std::string_view, dd::VariableIds) override { return 0; }
   bool AddAbortMethod(std::string_view) override { return true; }
   bool AssignFloat(std::string_view, float) override { return true; }
   bool AssignInt(std::string_view, std::int32_t) override { return true; }
-  void Delay(std::int32_t, std::string_view, dd::VariableIds) override {}
-  void DisplayResponseStatus(std::int32_t, std::int32_t) override {}
-  std::int32_t GetDevVarValue(std::string_view, dd::VariableIds, std::string_view) override { return 0; }
-  std::int32_t GetLocalVarValue(std::string_view, dd::VariableIds, std::int32_t&) override { return 0; }
   bool AssignLong(std::string_view, std::int32_t) override { return true; }
-  void ProcessAbort() override {}
   bool RemoveAbortMethod(std::string_view) override { return true; }
-  std::int32_t SelectFromList(std::string_view, dd::VariableIds, std::string_view) override { return 0; }
-  std::int32_t Send(std::int32_t, const Ptr<dd::IDDLocalCharArray>&) override { return 0; }
-  std::int32_t SendCommandTrans(std::int32_t, std::int32_t) override { return 0; }
-  std::int32_t SendTrans(std::int32_t, std::int32_t, const Ptr<dd::IDDLocalCharArray>&) override { return 0; }
-  std::int16_t GetVarId(std::string_view) override { return 0; }
-  std::string GetDictionaryString(std::string_view) override { return {}; }
-  void putref_Locals(const Ptr<dd::IKeyedCollection>&) override {}
 };
 
-class RefList final : public dd::IDDRefList {
- public:
-  void Add(const Ptr<dd::IDDItemRef>&, std::int32_t, std::int32_t) override {}
-};
+class RefList final : public IDDRefListNoop {};
 
-class DiagnosticsSink final : public dd::IDDDiagnostics {
+class DiagnosticsSink final : public IDDDiagnosticsNoop {
  public:
   void ReportError(std::string_view) override { ++count_; }
   std::size_t Count() const { return count_; }
@@ -509,7 +383,7 @@ class Registry {
   std::vector<Entry> entries_;
 };
 
-class KernelLookups final : public dd::IDDKernel {
+class KernelLookups final : public IDDKernelNoop {
  public:
   explicit KernelLookups(const Registry& registry) : registry_(registry) {}
   Ptr<dd::IDDVariable> GetVariable(const Ptr<dd::IDDItemRef>& ref) override {
@@ -554,10 +428,9 @@ class KernelLookups final : public dd::IDDKernel {
   const Registry& registry_;
 };
 
-class ItemList final : public dd::IDDItemList {
+class ItemList final : public IDDItemListNoop {
  public:
   explicit ItemList(const Registry& registry) : registry_(registry) {}
-  void Add(const Ptr<dd::IDDItem>&) override {}
   Ptr<dd::IDDItem> Item(const Ptr<dd::IDDItemRef>& ref) override {
     const auto* entry = registry_.Find(ref);
     return entry ? entry->item : nullptr;
@@ -567,7 +440,7 @@ class ItemList final : public dd::IDDItemList {
   const Registry& registry_;
 };
 
-class ComponentModel final : public dd::IDDHostComponentModel {
+class ComponentModel final : public IDDHostComponentModelNoop {
  public:
   ComponentModel(Ptr<dd::IDDItemList> items, Ptr<DiagnosticsSink> diagnostics)
       : items_(std::move(items)), diagnostics_(std::move(diagnostics)) {}

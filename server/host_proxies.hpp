@@ -17,7 +17,6 @@
 #include "kopa_hart_types.h"
 #include "server/com_ptr.hpp"
 #include "server/errors.hpp"
-#include "server/host_interfaces.hpp"
 #include "server/text.hpp"
 #include "server/variants.hpp"
 
@@ -26,14 +25,13 @@ namespace dd::com {
 // Port interface -> COM interface of the same name.
 template <class Port>
 struct ComOf;
-#define DD_COM_OF(I)    \
-  template <>           \
-  struct ComOf<dd::I> { \
-    using type = ::I;   \
-  };                    \
+#define DD_HOST_INTERFACE(I, Uuid) \
+  template <>                      \
+  struct ComOf<dd::I> {            \
+    using type = ::I;              \
+  };                               \
   Ptr<dd::I> Wrap(ComPtr<::I> p);
-DD_HOST_INTERFACES(DD_COM_OF)
-#undef DD_COM_OF
+#include "host/host_members.def"
 
 // Every proxy is one; it gives back the COM object it stands for.
 class ComObject {

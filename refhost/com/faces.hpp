@@ -1,15 +1,11 @@
-// One face kind per host interface (defined in the faces_*.cpp files).
+// One face kind per interface of host/host_members.def.
 #pragma once
 
 #include "refhost/com/node_object.hpp"
-#include "server/host_interfaces.hpp"
 
 namespace refhost::com {
 
-// The builtins' second interface has a face too; the component only holds it.
-#define DD_FACE_KINDS(X) DD_HOST_INTERFACES(X) X(IDDBuiltinsExtension)
-#define DD_DECLARE_KIND(I) FaceKind I##Kind();
-DD_FACE_KINDS(DD_DECLARE_KIND)
-#undef DD_DECLARE_KIND
+#define DD_HOST_INTERFACE(I, Uuid) FaceKind I##Kind();
+#include "host/host_members.def"
 
 }  // namespace refhost::com
