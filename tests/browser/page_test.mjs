@@ -190,7 +190,7 @@ try {
     // The page's own words follow.
     await page.locator("nav a[data-menu='#procedures']", { hasText: "Prozeduren" }).waitFor();
     await page.locator("#file-state", { hasText: "keine Datei offen" }).waitFor();
-    assert.equal(await page.locator("#send").textContent(), "Senden");
+    await page.locator("#send", { hasText: "Senden" }).waitFor();
     await page.locator("#language").selectOption("");
     await page.locator("label[for=field-manu_temperature_offset]").filter({ hasText: "Temp.correct." }).waitFor();
   });
@@ -224,6 +224,8 @@ try {
 
   await step("an edit offline changes the file, not the device; compare shows it; download writes it", async () => {
     await page.locator("nav a", { hasText: "Setup 2" }).click();
+    await page.locator("#page h1", { hasText: "Setup 2" }).waitFor();
+    await page.locator("#send", { hasText: "Apply to file" }).waitFor();
     const offset = page.locator("input[data-name=manu_temperature_offset]");
     await offset.fill("-2.5");
     await page.locator("#send").click();

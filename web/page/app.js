@@ -69,6 +69,7 @@ function translatePage() {
   }
   for (const node of document.querySelectorAll("[data-t-title]")) node.title = t(node.dataset.tTitle);
   document.documentElement.lang = state.status && state.status.language ? state.status.language : "en";
+  showPending();
 }
 
 function element(tag, attributes = {}, ...children) {
@@ -326,10 +327,12 @@ function showPending() {
 
 async function showProcedures() {
   stopTrend();
+  const mine = leavePage();
   state.menu = null;
   markCurrent("#procedures");
   try {
     const methods = await api("/api/methods");
+    if (mine !== pageRequests) return;
     const entries = methods.map((method) => ({ kind: "method", ...method, label: method.label || method.name }));
     renderPage({ label: t("Procedures"), entries });
     state.page = null;
@@ -339,16 +342,27 @@ async function showProcedures() {
   }
 }
 
+// Pages asked for in turn: only the last one asked is shown, and nothing of the
+// page left can be edited while the next one comes.
+let pageRequests = 0;
+function leavePage() {
+  $("page").replaceChildren();
+  state.page = null;
+  return ++pageRequests;
+}
+
 async function showMenu(name) {
   stopTrend();
+  const mine = leavePage();
   state.menu = name;
   $("page").hidden = false;
   markCurrent(name);
   const path = state.offline ? `/api/file/menu/${name}` : `/api/menu/${name}`;
   try {
-    renderPage(await api(path));
+    const page = await api(path);
+    if (mine === pageRequests) renderPage(page);
   } catch (error) {
-    say(error.message, true);
+    if (mine === pageRequests) say(error.message, true);
   }
 }
 
@@ -664,7 +678,7 @@ function schedule() {
 }
 
 async function showTrend() {
-  state.page = null;
+  leavePage();
   state.menu = null;
   $("page").hidden = true;
   $("send-bar").hidden = true;
