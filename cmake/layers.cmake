@@ -12,8 +12,9 @@ set(DD_LAYERS
     "support=host,support"
     "hart=hart"
     "refhost=host,shell,hart,refhost"
-    "refhost/com=host,refhost,server"
-    "server=host,shell,server,idl"
+    "com=host,com,idl"
+    "refhost/com=host,refhost,com"
+    "server=host,shell,com,server,idl"
     "web=host,shell,refhost,web"
     "tools/ddhost=host,shell,hart,refhost,web,tools")
 

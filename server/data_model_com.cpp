@@ -2,11 +2,11 @@
 // facade, and turns whatever fails into an HRESULT with error info.
 #include <new>
 
+#include "com/dispatch.hpp"
+#include "com/query.hpp"
 #include "server/classes.hpp"
-#include "server/dispatch.hpp"
 #include "server/host_proxies.hpp"
 #include "server/module.hpp"
-#include "server/query.hpp"
 #include "server/registry_settings.hpp"
 #include "shell/dd_data_model.hpp"
 

@@ -2,10 +2,10 @@
 // serves both classes from a table of class identifiers and creators.
 #include <new>
 
+#include "com/dispatch.hpp"
+#include "com/query.hpp"
 #include "server/classes.hpp"
-#include "server/dispatch.hpp"
 #include "server/module.hpp"
-#include "server/query.hpp"
 #include "server/registration.hpp"
 
 namespace dd::com {

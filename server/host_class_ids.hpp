@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "com/class_ids.hpp"
 #include "host/error.hpp"
 #include "host/host_objects.hpp"
 
@@ -24,19 +25,12 @@ inline constexpr wchar_t kHostClassesKey[] = L"HostClasses";
 // identifier makes every creation of its class fail with an error naming it.
 CLSID ClassIdOf(HostClass cls);
 
-// The identifier the stand-in host library registers the class under.
-CLSID StandInClassId(HostClass cls);
-
 struct HostClassSetting {
   HostClass cls;
   const wchar_t* valueName;
   CLSID id;
   std::optional<Error> error;
 };
-inline constexpr std::size_t kOpenHostClasses = 0
-#define DD_HOST_CLASS(Name, Interface, ClassId, StandInId) +(sizeof(ClassId) == 1 ? 1 : 0)
-#include "host/host_classes.def"
-    ;
 
 // The classes the description leaves open, as the registry names them now.
 std::array<HostClassSetting, kOpenHostClasses> ReadHostClassIds();

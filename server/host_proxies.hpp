@@ -13,12 +13,12 @@
 #include <type_traits>
 #include <vector>
 
+#include "com/com_ptr.hpp"
+#include "com/errors.hpp"
+#include "com/text.hpp"
+#include "com/variants.hpp"
 #include "host/host_objects.hpp"
 #include "kopa_hart_types.h"
-#include "server/com_ptr.hpp"
-#include "server/errors.hpp"
-#include "server/text.hpp"
-#include "server/variants.hpp"
 
 namespace dd::com {
 

@@ -3,12 +3,12 @@
 
 #include <new>
 
+#include "com/dispatch.hpp"
+#include "com/errors.hpp"
+#include "com/query.hpp"
+#include "com/text.hpp"
 #include "server/classes.hpp"
-#include "server/dispatch.hpp"
-#include "server/errors.hpp"
 #include "server/module.hpp"
-#include "server/query.hpp"
-#include "server/text.hpp"
 #include "shell/device_identity.hpp"
 
 namespace dd::com {

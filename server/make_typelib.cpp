@@ -9,9 +9,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "com/com_ptr.hpp"
 #include "kopa_hart_types.h"
 #include "server/classes.hpp"
-#include "server/com_ptr.hpp"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "server/dispatch.hpp"
+#include "com/dispatch.hpp"
 
 namespace dd::com {
 namespace {

@@ -6,8 +6,8 @@
 
 #include <string>
 
+#include "com/com_ptr.hpp"
 #include "server/classes.hpp"
-#include "server/com_ptr.hpp"
 #include "server/module.hpp"
 
 namespace dd::com {

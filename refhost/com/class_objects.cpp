@@ -3,9 +3,9 @@
 #include <atomic>
 #include <string>
 
+#include "com/class_ids.hpp"
+#include "com/query.hpp"
 #include "refhost/com/node_object.hpp"
-#include "server/host_class_ids.hpp"
-#include "server/query.hpp"
 
 namespace refhost::com {
 

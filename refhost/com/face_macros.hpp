@@ -6,9 +6,9 @@
 #include <memory>
 #include <vector>
 
+#include "com/text.hpp"
+#include "com/variants.hpp"
 #include "refhost/com/node_object.hpp"
-#include "server/text.hpp"
-#include "server/variants.hpp"
 
 namespace refhost::com {
 

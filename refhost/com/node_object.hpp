@@ -12,11 +12,11 @@
 #include <memory>
 #include <vector>
 
+#include "com/com_ptr.hpp"
+#include "com/dispatch.hpp"
+#include "com/errors.hpp"
 #include "host/host_objects.hpp"
 #include "kopa_hart_types.h"
-#include "server/com_ptr.hpp"
-#include "server/dispatch.hpp"
-#include "server/errors.hpp"
 
 namespace refhost::com {
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "server/dispatch.hpp"
-#include "server/errors.hpp"
+#include "com/dispatch.hpp"
+#include "com/errors.hpp"
 #include "server/host_proxies.hpp"
 #include "shell/device_identity.hpp"
 #include "tests/windows/windows_fixture.hpp"

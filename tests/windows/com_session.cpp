@@ -1,11 +1,11 @@
 #include "tests/windows/com_session.hpp"
 
+#include "com/errors.hpp"
+#include "com/text.hpp"
 #include "host/arrays.hpp"
 #include "host/item_kind.hpp"
 #include "host/variables.hpp"
 #include "server/classes.hpp"
-#include "server/errors.hpp"
-#include "server/text.hpp"
 #include "shell/facade_operations.hpp"
 
 namespace ddtest {

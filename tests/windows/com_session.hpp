@@ -9,13 +9,13 @@
 #include <string>
 #include <string_view>
 
+#include "com/com_ptr.hpp"
 #include "kopa_hart_types.h"
 #include "refhost/com/class_objects.hpp"
 #include "refhost/com/node_object.hpp"
 #include "refhost/host.hpp"
 #include "refhost/render_json.hpp"
 #include "refhost/simulated_device.hpp"
-#include "server/com_ptr.hpp"
 
 namespace ddtest {
 

@@ -8,8 +8,8 @@
 
 #include <string>
 
-#include "server/com_ptr.hpp"
-#include "server/dispatch.hpp"
+#include "com/com_ptr.hpp"
+#include "com/dispatch.hpp"
 #include "tests/windows/windows_fixture.hpp"
 
 namespace ddtest {

@@ -9,9 +9,9 @@
 #include <optional>
 #include <string>
 
+#include "com/text.hpp"
 #include "server/classes.hpp"
 #include "server/registry_settings.hpp"
-#include "server/text.hpp"
 #include "tests/windows/com_session.hpp"
 
 namespace ddtest {

@@ -1,6 +1,6 @@
-#include "server/variants.hpp"
+#include "com/variants.hpp"
 
-#include "server/text.hpp"
+#include "com/text.hpp"
 
 namespace dd::com {
 

@@ -1,4 +1,4 @@
-#include "server/text.hpp"
+#include "com/text.hpp"
 
 #include <windows.h>
 // (first: the other platform headers need it)

@@ -1,4 +1,4 @@
-#include "server/dispatch.hpp"
+#include "com/dispatch.hpp"
 
 #include <cstddef>
 

@@ -1,10 +1,10 @@
-#include "server/errors.hpp"
+#include "com/errors.hpp"
 
 #include <new>
 
+#include "com/com_ptr.hpp"
+#include "com/text.hpp"
 #include "host/error.hpp"
-#include "server/com_ptr.hpp"
-#include "server/text.hpp"
 
 namespace dd::com {
 

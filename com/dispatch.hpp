@@ -8,9 +8,9 @@
 
 #include <string_view>
 
+#include "com/com_ptr.hpp"
 #include "idl/kopa_hart_types_version.h"
 #include "kopa_hart_types.h"
-#include "server/com_ptr.hpp"
 
 namespace dd::com {
 
