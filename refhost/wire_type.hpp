@@ -4,22 +4,12 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "host/variable_kind.hpp"
+
 namespace refhost {
 
-// Type codes of IDDVariableType.Kind that travel on the wire.
-enum class WireKind : std::int32_t {
-  Float = 0,
-  Double = 1,
-  Signed = 2,
-  Unsigned = 3,
-  Enumerated = 4,
-  BitEnumerated = 5,
-  Index = 6,
-  Ascii = 7,
-  PackedAscii = 8,
-  Password = 9,
-  Date = 11,
-};
+// Type codes of IDDVariableType.Kind, as they travel on the wire.
+using WireKind = dd::VariableKind;
 
 struct WireType {
   WireKind kind = WireKind::Unsigned;

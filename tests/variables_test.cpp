@@ -306,7 +306,7 @@ std::string_view Action(const v::Values& values) { return values.Equals("manu_mo
 constexpr v::VariableRow kRuledFloat{.name = "manu_meas_value_main",
                                      .handlingRule = ReadOrWrite,
                                      .classes = v::Classes({2, 9}),
-                                     .type = {.kind = v::TypeKind::kFloat,
+                                     .type = {.kind = v::TypeKind::Float,
                                               .max = v::Real(99.99),
                                               .minRule = Minimum,
                                               .displayRule = v::DisplaySettingFormat},
@@ -314,7 +314,7 @@ constexpr v::VariableRow kRuledFloat{.name = "manu_meas_value_main",
 constexpr v::VariableRow kRuledEnum{
     .name = "manu_mode",
     .classes = v::Classes({2}),
-    .type = {.kind = v::TypeKind::kEnumerated, .size = 1, .maxValue = 2, .entriesRule = Entries}};
+    .type = {.kind = v::TypeKind::Enumerated, .size = 1, .maxValue = 2, .entriesRule = Entries}};
 
 Json Fill(Loaded& l, const v::VariableRow& row, const char* name) {
   auto variable = l.Obj<dd::IDDVariable>(name);
@@ -368,7 +368,7 @@ TEST(VariableEngine, IndexValuesAreTheArrayElementsAtRequestTime) {
   constexpr v::VariableRow kIndex{.name = "variable_array_main_index",
                                   .label = "",
                                   .classes = v::Classes({12}),
-                                  .type = {.kind = v::TypeKind::kIndex, .size = 1, .array = "variable_array_main"}};
+                                  .type = {.kind = v::TypeKind::Index, .size = 1, .array = "variable_array_main"}};
   Loaded l;
   auto object = Fill(l, kIndex, "variable_array_main_index");
   EXPECT_EQ(object.at("TypeInfo").at("IndexValues"), Json::array());

@@ -25,9 +25,9 @@ inline constexpr VariableRow kDeviceOptions[] = {
     {.name = "manu_SW_version", .label = "Soft.version|de|Soft.Version", .handling = Handling::kRead,
      .classes = Classes({8}), .type = Unsigned(2)},
     {.name = "manu_Serial_No", .label = "Serial Number|de|Seriennummer", .handling = Handling::kRead,
-     .classes = Classes({8}), .type = {.kind = TypeKind::kPackedAscii, .size = 11}},
+     .classes = Classes({8}), .type = {.kind = TypeKind::PackedAscii, .size = 11}},
     {.name = "phys_tag_desc", .label = "Tag", .handling = Handling::kReadWrite, .classes = Classes({8}),
-     .type = {.kind = TypeKind::kPackedAscii, .size = 8}},
+     .type = {.kind = TypeKind::PackedAscii, .size = 8}},
     {.name = "phys_device_bus_address", .label = "Dev.address|de|Geräteadr.", .handling = Handling::kReadWrite,
      .classes = Classes({7}), .type = UnsignedIn(1, Int(0), Int(15), "2u")},
 };

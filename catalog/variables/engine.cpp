@@ -154,7 +154,7 @@ void WriteType(const TypeRow& row, const Values& values, IDDVariable& variable) 
   // A float gets a new type object and fills that one; every other kind fills
   // the one the variable holds. Held here for the whole request.
   Ptr<IDDVariableType> held;
-  if (row.kind == TypeKind::kFloat) {
+  if (row.kind == TypeKind::Float) {
     held = New<IDDVariableType>(request.objects);
     variable.putref_TypeInfo(held);
   } else {
@@ -162,12 +162,14 @@ void WriteType(const TypeRow& row, const Values& values, IDDVariable& variable) 
   }
   auto& type = *held;
   type.put_Kind(static_cast<std::int32_t>(row.kind));
-  if (row.kind != TypeKind::kFloat) type.put_Size(row.size);
+  if (row.kind != TypeKind::Float) type.put_Size(row.size);
 
   switch (row.kind) {
-    case TypeKind::kFloat:
-    case TypeKind::kUnsigned: WriteArithmetic(row, values, type); break;
-    case TypeKind::kEnumerated: {
+    case TypeKind::Float:
+    case TypeKind::Double:
+    case TypeKind::Signed:
+    case TypeKind::Unsigned: WriteArithmetic(row, values, type); break;
+    case TypeKind::Enumerated: {
       type.put_MaxEnumValue(row.maxValue);
       EnumWriter writer(request, type);
       for (auto value : row.copyValues) writer.AddCopied(value, row.copyFrom);
@@ -175,14 +177,15 @@ void WriteType(const TypeRow& row, const Values& values, IDDVariable& variable) 
       if (row.entriesRule) row.entriesRule(values, writer);
       break;
     }
-    case TypeKind::kBitEnumerated:
+    case TypeKind::BitEnumerated:
       type.put_MaxBitValue(row.maxValue);
       for (const auto& bit : row.bits) WriteBit(request, row, bit, type);
       break;
-    case TypeKind::kIndex: WriteIndex(request, row, type); break;
-    case TypeKind::kAscii:
-    case TypeKind::kPackedAscii:
-    case TypeKind::kDate: break;
+    case TypeKind::Index: WriteIndex(request, row, type); break;
+    case TypeKind::Ascii:
+    case TypeKind::PackedAscii:
+    case TypeKind::Password:
+    case TypeKind::Date: break;
   }
 }
 

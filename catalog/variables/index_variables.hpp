@@ -10,7 +10,7 @@ constexpr VariableRow IndexInto(std::string_view name, Text array) {
   return {.name = name,
           .label = "",
           .classes = Classes({12}),
-          .type = {.kind = TypeKind::kIndex, .size = 1, .array = array}};
+          .type = {.kind = TypeKind::Index, .size = 1, .array = array}};
 }
 
 inline constexpr VariableRow kIndexVariables[] = {

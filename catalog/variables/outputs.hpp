@@ -46,7 +46,7 @@ inline constexpr VariableRow kRows[] = {
      .classes = Classes({4}), .type = kMeasuredFloat},
     {.name = "manu_output_sim_value", .label = "Sim.value|de|Simulationswert", .handling = Handling::kReadWrite,
      .classes = Classes({4}),
-     .type = {.kind = TypeKind::kFloat, .max = Int(22), .display = ".2f", .edit = ".2f",
+     .type = {.kind = TypeKind::Float, .max = Int(22), .display = ".2f", .edit = ".2f",
               .minRule = SimulationMinimum},
      .unit = texts::kMilliampere},
     {.name = "manu_output_tab_option", .label = "Sel.table|de|Wahl Tabelle", .handling = Handling::kReadWrite,

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "catalog/variables/values.hpp"
+#include "host/variable_kind.hpp"
 
 namespace dd::catalog::variables {
 
@@ -19,16 +20,7 @@ using Text = std::string_view;
 inline constexpr Text kAbsent{};
 constexpr bool Given(Text text) { return text.data() != nullptr; }
 
-enum class TypeKind : std::int32_t {
-  kFloat = 0,
-  kUnsigned = 3,
-  kEnumerated = 4,
-  kBitEnumerated = 5,
-  kIndex = 6,
-  kAscii = 7,
-  kPackedAscii = 8,
-  kDate = 11,
-};
+using TypeKind = dd::VariableKind;
 
 // Handling indices set after the reset; kUntouched leaves the host's handling.
 enum class Handling : std::uint8_t { kUntouched, kRead, kWrite, kReadWrite };
@@ -123,21 +115,21 @@ struct TypeRow {
 
 // Shorthands for the common type rows.
 constexpr TypeRow Float(Text display = kAbsent, Text edit = kAbsent) {
-  return {.kind = TypeKind::kFloat, .display = display, .edit = edit};
+  return {.kind = TypeKind::Float, .display = display, .edit = edit};
 }
 constexpr TypeRow Unsigned(std::int16_t size, Limit min = {}, Limit max = {}, Text display = kAbsent,
                            Text edit = kAbsent) {
-  return {.kind = TypeKind::kUnsigned, .size = size, .min = min, .max = max, .display = display, .edit = edit};
+  return {.kind = TypeKind::Unsigned, .size = size, .min = min, .max = max, .display = display, .edit = edit};
 }
 constexpr TypeRow Enumerated(std::span<const Entry> entries, std::int32_t maxValue) {
-  return {.kind = TypeKind::kEnumerated, .size = 1, .maxValue = maxValue, .entries = entries};
+  return {.kind = TypeKind::Enumerated, .size = 1, .maxValue = maxValue, .entries = entries};
 }
 // Entries whose descriptions are copied from a code table, for the values listed.
 constexpr TypeRow Copied(Text table, std::span<const std::int32_t> values, std::int32_t maxValue) {
-  return {.kind = TypeKind::kEnumerated, .size = 1, .maxValue = maxValue, .copyFrom = table, .copyValues = values};
+  return {.kind = TypeKind::Enumerated, .size = 1, .maxValue = maxValue, .copyFrom = table, .copyValues = values};
 }
 constexpr TypeRow Bits(std::span<const BitEntry> bits, std::int32_t maxBit) {
-  return {.kind = TypeKind::kBitEnumerated, .size = 1, .maxValue = maxBit, .bits = bits};
+  return {.kind = TypeKind::BitEnumerated, .size = 1, .maxValue = maxBit, .bits = bits};
 }
 
 struct VariableRow {

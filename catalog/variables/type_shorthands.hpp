@@ -9,11 +9,11 @@ namespace dd::catalog::variables {
 
 // A float with limits, shown and edited in one format.
 constexpr TypeRow FloatIn(Limit min, Limit max, Text format) {
-  return {.kind = TypeKind::kFloat, .min = min, .max = max, .display = format, .edit = format};
+  return {.kind = TypeKind::Float, .min = min, .max = max, .display = format, .edit = format};
 }
 
 // A value of the primary measurement: shown as the display setting asks, edited "%G".
-inline constexpr TypeRow kMeasuredFloat{.kind = TypeKind::kFloat, .displayRule = DisplaySettingFormat};
+inline constexpr TypeRow kMeasuredFloat{.kind = TypeKind::Float, .displayRule = DisplaySettingFormat};
 
 // A process temperature: -35 to 250 degC, shown and edited to a tenth.
 inline constexpr TypeRow kTemperatureFloat = FloatIn(Int(-35), Int(250), ".1f");
@@ -28,7 +28,7 @@ inline constexpr TypeRow kDelay = UnsignedIn(2, Int(0), Int(2000), "4u");
 
 // An enumeration of size 1 whose entries follow current values.
 constexpr TypeRow EnumeratedBy(EntriesRule rule, std::int32_t maxValue) {
-  return {.kind = TypeKind::kEnumerated, .size = 1, .maxValue = maxValue, .entriesRule = rule};
+  return {.kind = TypeKind::Enumerated, .size = 1, .maxValue = maxValue, .entriesRule = rule};
 }
 
 inline constexpr Entry kNoYes[] = {{0, texts::kNo}, {1, texts::kYes}};

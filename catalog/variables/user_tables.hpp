@@ -36,7 +36,7 @@ inline constexpr VariableRow kRows[] = {
     // Shown as the display setting asks, whatever the operating mode.
     {.name = "manu_conc_tab_concentration", .label = texts::kConcentration,
      .handlingRule = ConcentrationElementHandling, .classes = Classes({0}),
-     .type = {.kind = TypeKind::kFloat, .displayRule = FormatOfDisplaySetting}},
+     .type = {.kind = TypeKind::Float, .displayRule = FormatOfDisplaySetting}},
     {.name = "manu_conc_tab_temperature", .label = texts::kTemperatureValue,
      .handlingRule = ConcentrationElementHandling, .classes = Classes({0}),
      .type = kTemperatureFloat, .unit = texts::kDegC},
