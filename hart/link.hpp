@@ -38,7 +38,8 @@ class Link {
   virtual ~Link() = default;
   // Sends one master frame (delimiter to checksum) and fills `reply` with the
   // slave's frame (delimiter to checksum). False: no reply came in time, after
-  // the link's own retries. A failing medium throws LinkError.
+  // the link's own retries. A failing medium, or a request the link cannot
+  // carry, throws LinkError and nothing else: callers handle only that.
   virtual bool Transact(std::span<const std::uint8_t> request, FrameBytes& reply) = 0;
   // "hartip://127.0.0.1:5094 (TCP)", for messages.
   virtual std::string Name() const = 0;

@@ -7,7 +7,7 @@
 #include <asio.hpp>
 #include <cerrno>
 #include <cstring>
-#include <stdexcept>
+#include <string>
 
 namespace hart {
 
@@ -151,7 +151,8 @@ bool SerialLink::Transact(std::span<const std::uint8_t> request, FrameBytes& rep
   if (request.empty() || request.front() == 0xFF || decoded.error != Error::None ||
       decoded.consumed != request.size() || frame.IsReply() ||
       request.size() + static_cast<std::size_t>(d.options.preambles) > d.tx.size()) {
-    throw std::invalid_argument("SerialLink::Transact needs one master frame, delimiter to checksum");
+    d.Fail("a request is one master frame, delimiter to checksum, of at most " +
+           std::to_string(d.tx.size() - static_cast<std::size_t>(d.options.preambles)) + " bytes");
   }
   const auto preambles = static_cast<std::size_t>(d.options.preambles);
   std::fill_n(d.tx.begin(), preambles, std::uint8_t{0xFF});

@@ -308,14 +308,34 @@ TEST_F(SerialLinkTest, OpensByUrl) {
   EXPECT_TRUE(link->Transact(MasterFrame(0, {}).View(), reply));
 }
 
-TEST_F(SerialLinkTest, RefusesARequestThatIsNotOneMasterFrame) {
+TEST_F(SerialLinkTest, RefusesARequestThatIsNotOneMasterFrameAsALinkError) {
+  // A caller handles LinkError only; anything else would escape it.
   SerialLink link(MasterPath(), Options(), std::make_unique<NoCarrier>());
-  FrameBytes reply;
   const auto request = MasterFrame(0, {});
   Bytes withTail(request.View().begin(), request.View().end());
   withTail.push_back(0);
-  EXPECT_THROW(link.Transact(withTail, reply), std::invalid_argument);
-  EXPECT_THROW(link.Transact(Bytes{0x02, 0x80}, reply), std::invalid_argument);
+  Bytes withPreambles{0xFF, 0xFF};
+  withPreambles.insert(withPreambles.end(), request.View().begin(), request.View().end());
+  Frame master;
+  ASSERT_EQ(Decode(request.View(), master, nullptr, 0).error, Error::None);
+  const struct {
+    const char* what;
+    Bytes bytes;
+  } cases[] = {
+      {"a byte after the checksum", withTail}, {"cut short", Bytes{0x02, 0x80}},        {"empty", Bytes{}},
+      {"preambles in front", withPreambles},   {"a slave's frame", ReplyTo(master, 0)},
+  };
+  for (const auto& c : cases) {
+    FrameBytes reply;
+    try {
+      link.Transact(c.bytes, reply);
+      ADD_FAILURE() << c.what << ": accepted";
+    } catch (const LinkError& e) {
+      EXPECT_EQ(std::string(e.what()).rfind("serial://" + MasterPath() + ": ", 0), 0u) << c.what << ": " << e.what();
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << c.what << ": " << e.what() << " is no LinkError";
+    }
+  }
 }
 
 TEST_F(SerialLinkTest, APortWithoutRtsCannotKeyTheCarrier) {
