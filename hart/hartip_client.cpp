@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <asio.hpp>
 #include <cstring>
-#include <stdexcept>
 #include <string_view>
 
 namespace hart {
@@ -20,6 +19,14 @@ bool ClosedByPeer(const asio::error_code& ec) {
   return ec == asio::error::eof || ec == asio::error::connection_reset || ec == asio::error::broken_pipe ||
          ec == asio::error::connection_aborted;
 }
+
+// The server answered that it holds no session for us, so it ran nothing:
+// the request may go again on a new session.
+struct SessionUnknown : LinkError {
+  using LinkError::LinkError;
+};
+
+constexpr std::size_t kMaxPduFrame = ip::kMaxMessageSize - ip::kHeaderSize;
 
 }  // namespace
 
@@ -202,6 +209,10 @@ struct HartIpClient::Impl {
           std::string what = "the server answered the " + std::string(ip::Describe(request.id)) + " with " +
                              (h.type == ip::MessageType::Nak ? "a NAK" : "an error");
           if (!reply.body.empty()) what += ": " + std::string(ip::DescribeErrorCode(reply.body[0]));
+          if (h.type == ip::MessageType::Error && !reply.body.empty() &&
+              reply.body[0] == static_cast<std::uint8_t>(ip::ErrorCode::SessionClosed)) {
+            throw SessionUnknown(prefix + ": " + what);
+          }
           Fail(what);
         }
         if (h.type != ip::MessageType::Response) {
@@ -226,7 +237,7 @@ struct HartIpClient::Impl {
     header.id = id;
     header.sequence = ++sequence;
     const auto encoded = ip::Encode(header, body, tx);
-    if (encoded.error != ip::Error::None) throw std::invalid_argument("HART-IP request too long");
+    if (encoded.error != ip::Error::None) Fail("the request is too long for a HART-IP message");
     return encoded.size;
   }
 
@@ -260,18 +271,55 @@ struct HartIpClient::Impl {
     lastActivity = Clock::now();
   }
 
+  // After a failure the connection cannot be trusted, and a late answer on it
+  // must not pass for the answer to a later request: the next request starts
+  // afresh.
+  void Drop() noexcept {
+    if (sessionOpen && Udp() && udp.is_open()) {
+      // Closing a UDP socket tells the server nothing, and a session it still
+      // holds would keep one of its places until its timer ran out.
+      try {
+        ip::Header header;
+        const std::size_t size = EncodeRequest(ip::MessageId::SessionClose, {}, header);
+        Send({tx.data(), size});
+      } catch (...) {
+      }
+    }
+    sessionOpen = false;
+    asio::error_code ignored;
+    if (tcp.is_open()) tcp.close(ignored);
+    if (udp.is_open()) udp.close(ignored);
+    rxSize = rxConsumed = 0;
+  }
+
   void Open() {
-    if (!Udp() || !udp.is_open()) Connect();
-    Initiate();
+    try {
+      if (!Udp() || !udp.is_open()) Connect();
+      Initiate();
+    } catch (const LinkError&) {
+      Drop();
+      throw;
+    }
   }
 
   void Reopen() {
-    sessionOpen = false;
-    if (!Udp()) {
-      asio::error_code ignored;
-      tcp.close(ignored);
-    }
+    Drop();
     Open();
+  }
+
+  // A server that went away while we were idle has closed the connection;
+  // finding that out before sending costs nothing and saves a failed request.
+  bool HungUp() {
+    if (Udp() || !tcp.is_open()) return false;
+    asio::error_code ec;
+    tcp.non_blocking(true, ec);
+    if (ec) return false;
+    std::uint8_t byte = 0;
+    const std::size_t got = tcp.receive(asio::buffer(&byte, 1), asio::socket_base::message_peek, ec);
+    asio::error_code ignored;
+    tcp.non_blocking(false, ignored);
+    if (ec == asio::error::would_block || ec == asio::error::try_again) return false;
+    return ec || got == 0;
   }
 
   void KeepAlive() {
@@ -282,24 +330,60 @@ struct HartIpClient::Impl {
     if (!Exchange(size, header, attempts, reply)) Fail(NoAnswer("keep-alive", attempts));
   }
 
-  void EnsureSession() {
-    if (!sessionOpen) {
-      Open();
-      return;
+  // True when the session was opened by this call.
+  bool EnsureSession() {
+    if (!sessionOpen || HungUp()) {
+      Reopen();
+      return true;
     }
-    if (grantedMs == 0) return;
+    if (grantedMs == 0) return false;
     const auto idle = Clock::now() - lastActivity;
     const std::chrono::milliseconds granted(grantedMs);
     if (idle >= granted) {
       Reopen();
-    } else if (idle >= granted / 2) {
+      return true;
+    }
+    if (idle >= granted / 2) {
       try {
         KeepAlive();
       } catch (const LinkError&) {
         // The server may have dropped the session a little early.
         Reopen();
+        return true;
       }
     }
+    return false;
+  }
+
+  bool Pdu(std::span<const std::uint8_t> request, FrameBytes& reply) {
+    ip::Header header;
+    const std::size_t size = EncodeRequest(ip::MessageId::TokenPassingPdu, request, header);
+    ip::Message answer;
+    if (!Exchange(size, header, Attempts(Udp()), answer)) {
+      // A server silent past every attempt is gone or hung; its session with it.
+      Drop();
+      return false;
+    }
+    const std::uint8_t st = answer.header.status;
+    if (st == ip::status::kNoDeviceReply) return false;
+    if (st != ip::status::kSuccess) {
+      std::string what = "the server answered the PDU with status " + std::to_string(st);
+      if (!ip::DescribeStatus(st).empty()) what += " (" + std::string(ip::DescribeStatus(st)) + ")";
+      Fail(what);
+    }
+    Frame frame;
+    const auto decoded = Decode(answer.body, frame, nullptr, 0);
+    if (decoded.error != Error::None) {
+      Fail("the response carries no valid HART frame (" + std::string(Describe(decoded.error)) + ")");
+    }
+    if (decoded.consumed != answer.body.size() || answer.body.size() > reply.bytes.size()) {
+      Fail("the response carries bytes after its HART frame");
+    }
+    // Preambles have no business in a PDU, but a lenient reader drops them.
+    const auto frameStart = std::find_if(answer.body.begin(), answer.body.end(), [](auto b) { return b != 0xFF; });
+    reply.size =
+        static_cast<std::size_t>(std::copy(frameStart, answer.body.end(), reply.bytes.begin()) - reply.bytes.begin());
+    return true;
   }
 
   void Close() noexcept {
@@ -320,12 +404,8 @@ struct HartIpClient::Impl {
     } catch (...) {
     }
     asio::error_code ignored;
-    if (tcp.is_open()) {
-      tcp.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
-      tcp.close(ignored);
-    }
-    if (udp.is_open()) udp.close(ignored);
-    rxSize = rxConsumed = 0;
+    if (tcp.is_open()) tcp.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
+    Drop();
   }
 };
 
@@ -337,42 +417,39 @@ HartIpClient::~HartIpClient() { impl_->Close(); }
 
 bool HartIpClient::Transact(std::span<const std::uint8_t> request, FrameBytes& reply) {
   Impl& d = *impl_;
-  if (request.empty() || request.size() > ip::kMaxMessageSize - ip::kHeaderSize) {
-    throw std::invalid_argument("a HART-IP request carries a frame of 1 to " +
-                                std::to_string(ip::kMaxMessageSize - ip::kHeaderSize) + " bytes");
+  if (request.empty() || request.size() > kMaxPduFrame) {
+    d.Fail("a HART-IP request carries a frame of 1 to " + std::to_string(kMaxPduFrame) + " bytes, not " +
+           std::to_string(request.size()));
   }
-  d.EnsureSession();
-  ip::Header header;
-  const std::size_t size = d.EncodeRequest(ip::MessageId::TokenPassingPdu, request, header);
-  ip::Message answer;
-  if (!d.Exchange(size, header, d.Attempts(d.Udp()), answer)) return false;
-  const std::uint8_t st = answer.header.status;
-  if (st == ip::status::kNoDeviceReply) return false;
-  if (st != ip::status::kSuccess) {
-    std::string what = "the server answered the PDU with status " + std::to_string(st);
-    if (!ip::DescribeStatus(st).empty()) what += " (" + std::string(ip::DescribeStatus(st)) + ")";
-    d.Fail(what);
+  try {
+    const bool fresh = d.EnsureSession();
+    try {
+      return d.Pdu(request, reply);
+    } catch (const SessionUnknown&) {
+      // The server lost our session (it restarted, or its timer ran out early)
+      // and ran nothing. A session just opened and refused already is final.
+      if (fresh) throw;
+    }
+    d.sessionOpen = false;  // nothing left to close
+    d.Reopen();
+    return d.Pdu(request, reply);
+  } catch (const LinkError&) {
+    d.Drop();
+    throw;
   }
-  Frame frame;
-  const auto decoded = Decode(answer.body, frame, nullptr, 0);
-  if (decoded.error != Error::None) {
-    d.Fail("the response carries no valid HART frame (" + std::string(Describe(decoded.error)) + ")");
-  }
-  if (decoded.consumed != answer.body.size() || answer.body.size() > reply.bytes.size()) {
-    d.Fail("the response carries bytes after its HART frame");
-  }
-  // Preambles have no business in a PDU, but a lenient reader drops them.
-  const auto frameStart = std::find_if(answer.body.begin(), answer.body.end(), [](auto b) { return b != 0xFF; });
-  reply.size =
-      static_cast<std::size_t>(std::copy(frameStart, answer.body.end(), reply.bytes.begin()) - reply.bytes.begin());
-  return true;
 }
 
 std::string HartIpClient::Name() const { return impl_->prefix + (impl_->Udp() ? " (UDP)" : " (TCP)"); }
 
 void HartIpClient::KeepAlive() {
-  if (!impl_->sessionOpen) impl_->Open();
-  impl_->KeepAlive();
+  Impl& d = *impl_;
+  if (!d.sessionOpen) d.Open();
+  try {
+    d.KeepAlive();
+  } catch (const LinkError&) {
+    d.Drop();
+    throw;
+  }
 }
 
 void HartIpClient::Close() { impl_->Close(); }

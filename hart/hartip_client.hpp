@@ -43,10 +43,15 @@ class HartIpClient : public Link {
   // A request idle for more than half the granted inactivity timer is preceded
   // by a keep-alive; one idle for the whole timer (the server has closed the
   // session by then) opens a new session first.
+  // A failure (LinkError, or no answer in time) ends the session and its
+  // connection at once, so a server that restarted is reached again by the
+  // next call. A request the server refuses for want of a session (nothing
+  // ran) goes once more on a new session.
   bool Transact(std::span<const std::uint8_t> request, FrameBytes& reply) override;
   // "hartip://127.0.0.1:5094 (TCP)", "hartip+udp://127.0.0.1:5094 (UDP)".
   std::string Name() const override;
 
+  // Throws LinkError, and ends the session, when it goes unanswered.
   void KeepAlive();
   // Ends the session now; a later Transact opens a new one.
   void Close();

@@ -364,6 +364,18 @@ std::string LinkErrorOf(const std::function<void()>& action) {
   return "(no LinkError)";
 }
 
+// The ids of the messages a client sends, through its trace.
+struct SentIds {
+  std::vector<ip::MessageId> ids;
+  void Attach(HartIpClientOptions& options) {
+    options.trace = [this](Direction direction, std::span<const std::uint8_t> bytes) {
+      ip::Header header;
+      if (direction == Direction::Sent && ip::DecodeHeader(bytes, header) == ip::Error::None) ids.push_back(header.id);
+    };
+  }
+  long Count(ip::MessageId id) const { return std::count(ids.begin(), ids.end(), id); }
+};
+
 // --- Client and server ---------------------------------------------------------
 
 struct Captured {
@@ -374,9 +386,10 @@ struct Captured {
 
 class HartIpServerTest : public ::testing::TestWithParam<IpTransport> {
  protected:
-  void StartServer(HartIpServerOptions options = {}) {
+  // port 0: any free one.
+  void StartServer(HartIpServerOptions options = {}, std::uint16_t port = 0) {
     options.address = "127.0.0.1";
-    options.port = 0;
+    options.port = port;
     options.observer = [this](Direction direction, std::string_view peer, std::span<const std::uint8_t> bytes) {
       std::lock_guard lock(mutex_);
       captured_.push_back({direction, std::string(peer), Bytes(bytes.begin(), bytes.end())});
@@ -679,6 +692,80 @@ TEST_P(HartIpServerTest, ASessionIdleForHalfItsTimerGetsAKeepAliveFirst) {
   EXPECT_EQ(server_->SessionCount(), 1u);
 }
 
+TEST_P(HartIpServerTest, AClientCarriesOnWhenItsServerRestartsOnTheSamePort) {
+  struct Case {
+    const char* what;
+    bool requestWhileDown;
+  };
+  const Case cases[] = {
+      {"no request while the server was down", false},
+      {"a request failed while the server was down", true},
+  };
+  for (const auto& c : cases) {
+    StartServer();
+    const std::uint16_t port = Port();
+    auto options = Options();
+    options.timeout = 1000ms;
+    HartIpClient client(options);
+    const auto request = MasterFrame(0, {});
+    FrameBytes reply;
+    ASSERT_TRUE(client.Transact(request.View(), reply)) << c.what;
+
+    server_->Stop();
+    server_.reset();
+    if (c.requestWhileDown) {
+      try {
+        EXPECT_FALSE(client.Transact(request.View(), reply)) << c.what;
+      } catch (const LinkError&) {
+      }
+    }
+    const int callsBefore = calls_.load();
+    StartServer({}, port);
+    EXPECT_TRUE(client.Transact(request.View(), reply)) << c.what;
+    EXPECT_TRUE(client.Transact(request.View(), reply)) << c.what;
+    // Each request reached the device once, over one new session.
+    EXPECT_EQ(calls_.load() - callsBefore, 2) << c.what;
+    EXPECT_EQ(server_->SessionCount(), 1u) << c.what;
+    server_->Stop();
+    server_.reset();
+  }
+}
+
+TEST_P(HartIpServerTest, ARequestOfNoFrameOrTooLongIsALinkErrorAndLeavesTheSessionAlone) {
+  StartServer();
+  auto options = Options();
+  options.timeout = 1000ms;
+  SentIds sent;
+  sent.Attach(options);
+  HartIpClient client(options);
+  const std::string prefix = std::string(GetParam() == IpTransport::Tcp ? "hartip://" : "hartip+udp://") +
+                             "127.0.0.1:" + std::to_string(Port()) + ": ";
+  const std::size_t largest = ip::kMaxMessageSize - ip::kHeaderSize;
+  const struct {
+    const char* what;
+    Bytes request;
+  } cases[] = {
+      {"empty", Bytes{}},
+      {"one byte over the largest message", Bytes(largest + 1, 0x02)},
+      {"far over", Bytes(4 * ip::kMaxMessageSize, 0x02)},
+  };
+  for (const auto& c : cases) {
+    FrameBytes reply;
+    try {
+      client.Transact(c.request, reply);
+      ADD_FAILURE() << c.what << ": accepted";
+    } catch (const LinkError& e) {
+      EXPECT_EQ(std::string(e.what()).rfind(prefix, 0), 0u) << c.what << ": " << e.what();
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << c.what << ": " << e.what() << " is no LinkError";
+    }
+  }
+  FrameBytes reply;
+  EXPECT_TRUE(client.Transact(MasterFrame(0, {}).View(), reply));
+  EXPECT_EQ(sent.Count(ip::MessageId::SessionInitiate), 1) << "a refused request cost the session";
+  EXPECT_EQ(calls_.load(), 1);
+}
+
 TEST_P(HartIpServerTest, OpensByUrl) {
   StartServer();
   const std::string scheme = GetParam() == IpTransport::Tcp ? "hartip://" : "hartip+udp://";
@@ -845,6 +932,101 @@ TEST_P(HartIpClientTest, ALateAnswerToAnEarlierRequestIsSkipped) {
   ASSERT_TRUE(client.Transact(second.View(), reply));
   const auto expected = ExpectedEcho(second);
   EXPECT_EQ(Bytes(reply.View().begin(), reply.View().end()), Bytes(expected.View().begin(), expected.View().end()));
+}
+
+TEST_P(HartIpClientTest, AFailedSessionIsDroppedAndTheNextRequestOpensANewOne) {
+  using Action = ScriptedPeer::Action;
+  using First = std::function<Action(const ip::Header&, std::span<const std::uint8_t>)>;
+  struct Case {
+    const char* what;
+    First first;  // how the peer treats the first PDU
+    bool tcpOnly;
+  };
+  const std::vector<Case> cases = {
+      {"closes the connection",
+       [](const ip::Header&, auto) {
+         return Action{{}, true};
+       },
+       true},
+      {"stays silent", [](const ip::Header&, auto) { return Action{}; }, false},
+      {"answers with an error status",
+       [](const ip::Header& h, auto) {
+         return Action{{Message(ip::MessageType::Response, h.id, h.sequence, {}, 5)}, false};
+       },
+       false},
+      {"answers with a NAK",
+       [](const ip::Header& h, auto) {
+         return Action{{Message(ip::MessageType::Nak, h.id, h.sequence)}, false};
+       },
+       false},
+      {"sends garbage",
+       [](const ip::Header&, auto) {
+         return Action{{Bytes{0x48, 0x54, 0x54, 0x50, 0x2F, 0x31, 0x2E, 0x31, 0x20, 0x34}}, false};
+       },
+       false},
+  };
+  for (const auto& c : cases) {
+    if (c.tcpOnly && GetParam() != IpTransport::Tcp) continue;
+    ScriptedPeer peer(GetParam(), [&c](const ip::Header& h, std::span<const std::uint8_t> body, int pdu) {
+      return pdu == 1 ? c.first(h, body) : Action{{PduResponse(h, body)}, false};
+    });
+    auto options = ClientOptions(GetParam(), peer.Port());
+    options.timeout = 1000ms;
+    options.retries = 0;
+    SentIds sent;
+    sent.Attach(options);
+    HartIpClient client(options);
+    FrameBytes reply;
+    try {
+      EXPECT_FALSE(client.Transact(MasterFrame(0, {}).View(), reply)) << c.what;
+    } catch (const LinkError&) {
+    }
+    const auto request = MasterFrame(1, {7});
+    ASSERT_TRUE(client.Transact(request.View(), reply)) << c.what;
+    const auto expected = ExpectedEcho(request);
+    EXPECT_EQ(Bytes(reply.View().begin(), reply.View().end()), Bytes(expected.View().begin(), expected.View().end()))
+        << c.what;
+    // Over UDP nothing else tells the server that the old session is over.
+    std::vector<ip::MessageId> ids = {ip::MessageId::SessionInitiate, ip::MessageId::TokenPassingPdu,
+                                      ip::MessageId::SessionInitiate, ip::MessageId::TokenPassingPdu};
+    if (GetParam() == IpTransport::Udp) ids.insert(ids.begin() + 2, ip::MessageId::SessionClose);
+    EXPECT_EQ(sent.ids, ids) << c.what;
+  }
+}
+
+TEST_P(HartIpClientTest, ARequestRefusedForWantOfASessionGoesOnceMoreOnANewOne) {
+  // The server says it ran nothing, so sending again cannot run a command twice;
+  // a server that refuses the new session's request too is not asked a third time.
+  struct Case {
+    const char* what;
+    int refusals;
+    bool answered;
+  };
+  const Case cases[] = {
+      {"refused once", 1, true},
+      {"refused always", 1000, false},
+  };
+  for (const auto& c : cases) {
+    ScriptedPeer peer(GetParam(), [&c](const ip::Header& h, std::span<const std::uint8_t> body, int pdu) {
+      if (pdu > c.refusals) return ScriptedPeer::Action{{PduResponse(h, body)}, false};
+      const std::array<std::uint8_t, 1> closed{static_cast<std::uint8_t>(ip::ErrorCode::SessionClosed)};
+      return ScriptedPeer::Action{{Message(ip::MessageType::Error, h.id, h.sequence, closed)}, false};
+    });
+    auto options = ClientOptions(GetParam(), peer.Port());
+    options.timeout = 1000ms;
+    SentIds sent;
+    sent.Attach(options);
+    HartIpClient client(options);
+    FrameBytes reply;
+    if (c.answered) {
+      EXPECT_TRUE(client.Transact(MasterFrame(0, {}).View(), reply)) << c.what;
+    } else {
+      const auto error = LinkErrorOf([&] { client.Transact(MasterFrame(0, {}).View(), reply); });
+      EXPECT_NE(error.find("session closed"), std::string::npos) << c.what << ": " << error;
+    }
+    EXPECT_EQ(peer.Pdus(), 2) << c.what;
+    EXPECT_EQ(sent.Count(ip::MessageId::SessionInitiate), 2) << c.what;
+  }
 }
 
 TEST(HartIpClient, OverUdpRecoversFromALostAnswerByRepeatingTheRequest) {
