@@ -5,9 +5,10 @@
 #include <benchmark/benchmark.h>
 
 #include "host/item_kind.hpp"
-#include "refhost/host.hpp"
-#include "refhost/simulated_device.hpp"
+#include "methods/host.hpp"
 #include "shell/dd_data_model.hpp"
+#include "sim/attach.hpp"
+#include "sim/simulated_device.hpp"
 
 namespace ddbench {
 namespace {
@@ -76,8 +77,10 @@ void BM_Run_loop_test(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     auto c = std::make_unique<Connected>();
-    c->host.AttachDevice(std::make_shared<refhost::SimulatedDevice>());
-    c->host.ReadDevice();
+    auto attached = std::make_shared<sim::SimulatedDevice>();
+
+    sim::Attach(c->host, attached);
+    sim::SeedStore(c->host, *attached);
     c->host.HostState().answers = {"0", "3"};
     Ptr<dd::HostObject> obj = c->Registered<dd::IDDMethod>(name, dd::ItemKind::Method);
     bool inAbort = false;

@@ -5,7 +5,7 @@
 
 #include "bench/noop_host.hpp"
 #include "catalog/registration/item_names.hpp"
-#include "refhost/host.hpp"
+#include "methods/host.hpp"
 #include "shell/dd_data_model.hpp"
 
 namespace ddbench {

@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "methods/host.hpp"
 #include "refhost/array_objects.hpp"
-#include "refhost/host.hpp"
 #include "shell/dd_data_model.hpp"
 
 namespace ddbench {

@@ -4,9 +4,10 @@
 #include <benchmark/benchmark.h>
 
 #include "host/item_kind.hpp"
-#include "refhost/host.hpp"
-#include "refhost/simulated_device.hpp"
+#include "methods/host.hpp"
 #include "shell/dd_data_model.hpp"
+#include "sim/attach.hpp"
+#include "sim/simulated_device.hpp"
 #include "web/host_session.hpp"
 
 namespace ddbench {
@@ -19,8 +20,10 @@ struct Served {
   Served() {
     host.InitAll(model);
     host.Connect(model);
-    host.AttachDevice(std::make_shared<refhost::SimulatedDevice>());
-    host.ReadDevice();
+    auto attached = std::make_shared<sim::SimulatedDevice>();
+
+    sim::Attach(host, attached);
+    sim::SeedStore(host, *attached);
     session = std::make_unique<web::HostSession>(host, model, web::SessionOptions{});
   }
 };

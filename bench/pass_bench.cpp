@@ -5,7 +5,7 @@
 #include "bench/allocation_count.hpp"
 #include "bench/full_pass.hpp"
 #include "bench/noop_host.hpp"
-#include "refhost/host.hpp"
+#include "methods/host.hpp"
 
 namespace ddbench {
 namespace {

@@ -5,13 +5,14 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/allocation_count.hpp"
+#include "exchange/command_exchange.hpp"
+#include "exchange/wire_codec.hpp"
 #include "hart/frame.hpp"
-#include "refhost/command_exchange.hpp"
-#include "refhost/host.hpp"
-#include "refhost/reader.hpp"
-#include "refhost/wire_codec.hpp"
-#include "refhost/wire_device.hpp"
+#include "methods/host.hpp"
+#include "services/reader.hpp"
 #include "shell/dd_data_model.hpp"
+#include "sim/attach.hpp"
+#include "sim/wire_device.hpp"
 
 namespace ddbench {
 namespace {
@@ -20,12 +21,12 @@ namespace {
 struct Wired {
   refhost::RefHost host;
   dd::DDDataModel model{host, dd::ComponentSettings{}};
-  std::shared_ptr<refhost::SimulatedDevice> device = std::make_shared<refhost::SimulatedDevice>();
+  std::shared_ptr<sim::SimulatedDevice> device = std::make_shared<sim::SimulatedDevice>();
   Wired() {
     host.InitAll(model);
     host.Connect(model);
-    host.AttachDevice(device);
-    host.ReadDevice();
+    sim::Attach(host, device);
+    sim::SeedStore(host, *device);
   }
 };
 

@@ -12,11 +12,15 @@ set(DD_LAYERS
     "support=host,support"
     "hart=hart"
     "refhost=host,shell,hart,refhost"
+    "exchange=host,shell,hart,refhost,exchange"
+    "methods=host,shell,hart,refhost,exchange,methods"
+    "services=host,shell,hart,refhost,exchange,methods,services"
+    "sim=host,shell,hart,refhost,exchange,methods,sim"
     "com=host,com,idl"
-    "refhost/com=host,refhost,com"
+    "refhost/com=host,refhost,methods,com"
     "server=host,shell,com,server,idl"
-    "web=host,shell,refhost,web"
-    "tools/ddhost=host,shell,hart,refhost,web,tools")
+    "web=host,shell,refhost,exchange,methods,services,web"
+    "tools/ddhost=host,shell,hart,refhost,exchange,methods,services,sim,web,tools")
 
 # The sources a layer holds: its own folder; the catalog with its subfolders.
 function(dd_layer_files root layer out)

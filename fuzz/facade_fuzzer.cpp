@@ -17,10 +17,11 @@
 #include "catalog/registration/item_names.hpp"
 #include "fuzz/fuzz_input.hpp"
 #include "host/item_kind.hpp"
-#include "refhost/host.hpp"
-#include "refhost/simulated_device.hpp"
-#include "refhost/wire_device.hpp"
+#include "methods/host.hpp"
 #include "shell/dd_data_model.hpp"
+#include "sim/attach.hpp"
+#include "sim/simulated_device.hpp"
+#include "sim/wire_device.hpp"
 
 namespace ddfuzz {
 namespace {
@@ -162,7 +163,7 @@ struct Loaded {
   CarelessObjects objects{host};
   Model model{objects, {dd::kDefaultDeviceAccessCode}};
   // The simulated device's own description, made once for every input's device.
-  std::shared_ptr<refhost::DeviceDescriptions> descriptions = refhost::MakeDeviceDescriptions();
+  std::shared_ptr<sim::DeviceDescriptions> descriptions = sim::MakeDeviceDescriptions();
   Loaded() {
     host.InitAll(model);
     host.Connect(model);
@@ -175,7 +176,6 @@ struct Loaded {
     s.transcript.clear();
     s.language.clear();
     s.locals.reset();
-    s.device.reset();
     s.link.reset();
     s.deviceAddress = {};
     s.failAt = 0;
@@ -243,18 +243,19 @@ class Run {
   }
 
   void AttachDevice() {
-    refhost::DeviceOptions options;
+    sim::DeviceOptions options;
     options.silentExchanges = in_.Byte() % 6;
     options.locked = in_.Bit();
     options.mode = in_.Byte() % 3;
     options.fixedLow = in_.Byte() / 10.0;
     options.fixedHigh = options.fixedLow + in_.Byte() / 10.0;
-    std::vector<refhost::ToldAnswer> told;
+    std::vector<sim::ToldAnswer> told;
     for (auto n = in_.Byte() % 4; n > 0; --n) {
       told.push_back({.command = in_.Byte(), .code = in_.Byte(), .once = in_.Bit()});
     }
-    host_.AttachDevice(std::make_shared<refhost::SimulatedDevice>(options, told), descriptions_);
-    host_.ReadDevice();
+    auto attached = std::make_shared<sim::SimulatedDevice>(options, told);
+    sim::Attach(host_, attached, descriptions_);
+    sim::SeedStore(host_, *attached);
   }
 
   // A fresh object of the operation's class, or none.
@@ -375,7 +376,7 @@ class Run {
   refhost::RefHost& host_;
   CarelessObjects& objects_;
   Model& model_;
-  std::shared_ptr<refhost::DeviceDescriptions> descriptions_;
+  std::shared_ptr<sim::DeviceDescriptions> descriptions_;
 };
 
 }  // namespace

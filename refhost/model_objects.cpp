@@ -169,7 +169,8 @@ Ptr<dd::IDDDiagnostics> ComponentModelNode::get_Diagnostics() {
 Ptr<dd::IDDBuiltins> ComponentModelNode::GetBuiltins(const Ptr<dd::HostObject>&, std::string_view methodNameView) {
   const std::string methodName(methodNameView);
   Enter("GetBuiltins", Quoted{methodName});
-  return std::make_shared<BuiltinsNode>(SharedState(), methodName);
+  const auto& make = HostState().makeBuiltins;
+  return make ? make(SharedState(), methodName) : nullptr;
 }
 
 // ---- IDDKernel

@@ -21,7 +21,6 @@
 namespace refhost {
 
 class ItemListNode;
-class SimulatedDevice;
 
 struct State {
   // Current values of the variables, by name (the host's value store).
@@ -71,6 +70,9 @@ struct State {
   // until the next run starts.
   enum class HostAbort { None, Interrupted, AnswersRanOut, ExchangeLimit };
   HostAbort hostAbort = HostAbort::None;
+  // Makes the builtins of one method run (the host that lends them sets it; none:
+  // the host lends no builtins).
+  std::function<dd::Ptr<dd::IDDBuiltins>(std::shared_ptr<State>, std::string methodName)> makeBuiltins;
   // Builtins objects alive: a run starts when one is made while this is 0.
   std::int32_t executions = 0;
   // The locals collection the running body handed over last: a host reads and
@@ -88,10 +90,9 @@ struct State {
   std::map<std::string, WireType, std::less<>> wireTypes;
   // The road to the device (none: no device answers) and its address: a short
   // frame to polling address 0 until the identity command's reply gives the long
-  // address. The simulated device in process, when there is one.
+  // address.
   std::shared_ptr<hart::Link> link;
   hart::Address deviceAddress;
-  std::shared_ptr<SimulatedDevice> device;
   // The outcome of the latest exchange, as a host reports it after a write.
   struct LastReply {
     std::int32_t command = -1;  // -1: no exchange yet

@@ -1,6 +1,6 @@
 // The configuration file's core: what an upload holds, reading a file back
 // with validation, and the download plan against the simulated device.
-#include "refhost/configuration.hpp"
+#include "services/configuration.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,8 @@
 #include <memory>
 
 #include "fixture.hpp"
-#include "refhost/simulated_device.hpp"
+#include "sim/attach.hpp"
+#include "sim/simulated_device.hpp"
 
 namespace {
 
@@ -18,12 +19,12 @@ using refhost::ConfigurationError;
 using refhost::Json;
 
 struct Uploaded : ddtest::Loaded {
-  std::shared_ptr<refhost::SimulatedDevice> device = std::make_shared<refhost::SimulatedDevice>();
+  std::shared_ptr<sim::SimulatedDevice> device = std::make_shared<sim::SimulatedDevice>();
   Configuration configuration;
 
   Uploaded() {
     host.Connect(model);
-    host.AttachDevice(device);
+    sim::Attach(host, device);
     configuration = refhost::Upload(host, model, "2026-01-02T03:04:05Z");
   }
 

@@ -5,15 +5,16 @@
 
 #include "fixture.hpp"
 #include "host/item_kind.hpp"
-#include "refhost/method_objects.hpp"
-#include "refhost/simulated_device.hpp"
+#include "methods/builtins.hpp"
+#include "sim/attach.hpp"
+#include "sim/simulated_device.hpp"
 
 namespace ddtest {
 namespace {
 
 using dd::Variant;
-using refhost::DeviceOptions;
-using refhost::SimulatedDevice;
+using sim::DeviceOptions;
+using sim::SimulatedDevice;
 
 constexpr std::int32_t kCode = 83;
 
@@ -27,8 +28,8 @@ struct Connected : Loaded {
     options.accessCode = kCode;
     FillArrays();
     device = std::make_shared<SimulatedDevice>(options);
-    host.AttachDevice(device);
-    host.ReadDevice();
+    sim::Attach(host, device);
+    sim::SeedStore(host, *device);
     builtins = host.Model()->GetBuiltins(nullptr, "a_method");
     status->put_Size(3);
   }

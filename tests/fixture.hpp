@@ -6,7 +6,7 @@
 #include <string>
 
 #include "catalog/request.hpp"
-#include "refhost/host.hpp"
+#include "methods/host.hpp"
 #include "refhost/render_json.hpp"
 #include "shell/dd_data_model.hpp"
 

@@ -17,11 +17,12 @@
 #include <utility>
 #include <vector>
 
+#include "exchange/command_exchange.hpp"
 #include "fixture.hpp"
 #include "host/item_kind.hpp"
-#include "refhost/command_exchange.hpp"
 #include "refhost/method_objects.hpp"
-#include "refhost/simulated_device.hpp"
+#include "sim/attach.hpp"
+#include "sim/simulated_device.hpp"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define DD_LEAK_CHECK 1
@@ -215,12 +216,12 @@ class CompilerAttrs : public Subject {
 
 class MethodRun : public Subject {
  public:
-  MethodRun(std::string name, std::vector<std::string> answers, refhost::DeviceOptions options)
+  MethodRun(std::string name, std::vector<std::string> answers, sim::DeviceOptions options)
       : name_(std::move(name)), answers_(std::move(answers)), l_(Connected({})) {
     auto& host = l_->host;
-    device_ = std::make_shared<refhost::SimulatedDevice>(options);
-    host.AttachDevice(device_);
-    host.ReadDevice();
+    device_ = std::make_shared<sim::SimulatedDevice>(options);
+    sim::Attach(host, device_);
+    sim::SeedStore(host, *device_);
     // The host has found its commands' numbers before: every run starts from them.
     refhost::DescribeCommand(host.SharedState(), 0, "test");
     commandNames_ = HostState().commandNames;
@@ -265,10 +266,10 @@ class MethodRun : public Subject {
   std::string name_;
   std::vector<std::string> answers_;
   std::shared_ptr<Loaded> l_;
-  std::shared_ptr<refhost::SimulatedDevice> device_;
+  std::shared_ptr<sim::SimulatedDevice> device_;
   std::map<std::string, Variant, std::less<>> values_;
   std::map<std::int32_t, std::string> commandNames_;
-  refhost::SimulatedDevice startDevice_;
+  sim::SimulatedDevice startDevice_;
   std::size_t firstMessage_ = 0;
 };
 
@@ -290,7 +291,7 @@ Case Init(const char* operation, InitOperation init) {
   return {operation, [=] { return std::make_unique<Registration>(init); }};
 }
 
-Case Method(const std::string& name, std::vector<std::string> answers, refhost::DeviceOptions options = {}) {
+Case Method(const std::string& name, std::vector<std::string> answers, sim::DeviceOptions options = {}) {
   return {"ExecuteMethodBody " + name, [=] { return std::make_unique<MethodRun>(name, answers, options); }};
 }
 

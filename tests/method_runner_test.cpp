@@ -10,13 +10,14 @@
 
 #include "fixture.hpp"
 #include "host/item_kind.hpp"
-#include "refhost/method_objects.hpp"
-#include "refhost/simulated_device.hpp"
+#include "methods/builtins.hpp"
+#include "sim/attach.hpp"
+#include "sim/simulated_device.hpp"
 
 namespace ddtest {
 namespace {
 
-using refhost::SimulatedDevice;
+using sim::SimulatedDevice;
 using HostAbort = refhost::State::HostAbort;
 
 constexpr std::int32_t kNoDevice = refhost::BuiltinsNode::kNoDevice;
@@ -25,11 +26,11 @@ struct Runner : Loaded {
   std::shared_ptr<SimulatedDevice> device;
   std::atomic<int> interrupt{0};
 
-  explicit Runner(std::vector<std::string> answers = {}, std::vector<refhost::ToldAnswer> told = {}) {
+  explicit Runner(std::vector<std::string> answers = {}, std::vector<sim::ToldAnswer> told = {}) {
     FillArrays();
-    device = std::make_shared<SimulatedDevice>(refhost::DeviceOptions{}, told);
-    host.AttachDevice(device);
-    host.ReadDevice();
+    device = std::make_shared<SimulatedDevice>(sim::DeviceOptions{}, told);
+    sim::Attach(host, device);
+    sim::SeedStore(host, *device);
     State().answers.assign(answers.begin(), answers.end());
     State().interrupt = &interrupt;
   }

@@ -1,6 +1,6 @@
 // What the host shows of a value and what it accepts, from what the component
 // wrote into the variable: enumeration texts, display formats, limits, sizes.
-#include "refhost/presentation.hpp"
+#include "services/presentation.hpp"
 
 #include <gtest/gtest.h>
 

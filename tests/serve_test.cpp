@@ -10,9 +10,10 @@
 #include <thread>
 #include <tuple>
 
-#include "refhost/host.hpp"
-#include "refhost/simulated_device.hpp"
+#include "methods/host.hpp"
 #include "shell/dd_data_model.hpp"
+#include "sim/attach.hpp"
+#include "sim/simulated_device.hpp"
 #include "web/host_session.hpp"
 #include "web/server.hpp"
 
@@ -25,11 +26,11 @@ class Serve : public ::testing::Test {
   void SetUp() override {
     host_.InitAll(model_);
     host_.Connect(model_);
-    refhost::DeviceOptions options;
+    sim::DeviceOptions options;
     options.accessCode = dd::kDefaultDeviceAccessCode;
-    device_ = std::make_shared<refhost::SimulatedDevice>(options);
-    host_.AttachDevice(device_);
-    host_.ReadDevice();
+    device_ = std::make_shared<sim::SimulatedDevice>(options);
+    sim::Attach(host_, device_);
+    sim::SeedStore(host_, *device_);
     web::SessionOptions sessionOptions;
     sessionOptions.link = "the simulated device";
     // A test that leaves a question open ends within a moment.
@@ -99,7 +100,7 @@ class Serve : public ::testing::Test {
 
   refhost::RefHost host_;
   dd::DDDataModel model_{host_, dd::ComponentSettings{dd::kDefaultDeviceAccessCode}};
-  std::shared_ptr<refhost::SimulatedDevice> device_;
+  std::shared_ptr<sim::SimulatedDevice> device_;
   std::unique_ptr<web::HostSession> session_;
   std::unique_ptr<web::Server> server_;
   std::thread thread_;

@@ -6,13 +6,14 @@
 #include <cmath>
 #include <limits>
 
+#include "exchange/master.hpp"
+#include "exchange/wire_codec.hpp"
 #include "fixture.hpp"
 #include "hart/frame.hpp"
 #include "host/item_kind.hpp"
-#include "refhost/master.hpp"
 #include "refhost/method_objects.hpp"
-#include "refhost/wire_codec.hpp"
-#include "refhost/wire_device.hpp"
+#include "sim/attach.hpp"
+#include "sim/wire_device.hpp"
 
 namespace ddtest {
 namespace {
@@ -104,11 +105,11 @@ TEST(WireCodec, AValueThatDoesNotFitNamesItsFieldAndWritesNothing) {
 
 // A connected host whose device is the simulated one, in process, behind bytes.
 struct Wired : Loaded {
-  std::shared_ptr<refhost::SimulatedDevice> device = std::make_shared<refhost::SimulatedDevice>();
+  std::shared_ptr<sim::SimulatedDevice> device = std::make_shared<sim::SimulatedDevice>();
   Wired() {
     host.Connect(model);
-    host.AttachDevice(device);
-    host.ReadDevice();
+    sim::Attach(host, device);
+    sim::SeedStore(host, *device);
   }
   refhost::CommandDescription Command(std::int32_t number) {
     return refhost::DescribeCommand(host.SharedState(), number, "test");
@@ -244,8 +245,8 @@ TEST(MasterExchange, TheTraceNeverShowsTheAccessCode) {
 }
 
 TEST(WireDevice, RefusesWhatItCannotCarryOut) {
-  auto device = std::make_shared<refhost::SimulatedDevice>();
-  refhost::WireDevice wire(device);
+  auto device = std::make_shared<sim::SimulatedDevice>();
+  sim::WireDevice wire(device);
   const auto ask = [&](hart::Frame frame) {
     hart::FrameBytes request, reply;
     request.size = hart::Encode(frame, request.bytes, 0).size;

@@ -4,16 +4,16 @@
 #include <cmath>
 #include <sstream>
 
+#include "exchange/command_exchange.hpp"
+#include "exchange/secrets.hpp"
 #include "host/item_kind.hpp"
-#include "refhost/command_exchange.hpp"
-#include "refhost/configuration.hpp"
 #include "refhost/list_node.hpp"
 #include "refhost/multilingual.hpp"
-#include "refhost/presentation.hpp"
-#include "refhost/reader.hpp"
-#include "refhost/simulated_device.hpp"
 #include "refhost/wire_type.hpp"
-#include "refhost/write_value.hpp"
+#include "services/configuration.hpp"
+#include "services/presentation.hpp"
+#include "services/reader.hpp"
+#include "services/write_value.hpp"
 
 namespace web {
 namespace {

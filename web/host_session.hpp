@@ -18,9 +18,9 @@
 #include <thread>
 #include <vector>
 
-#include "refhost/configuration.hpp"
-#include "refhost/host.hpp"
+#include "methods/host.hpp"
 #include "refhost/render_json.hpp"
+#include "services/configuration.hpp"
 #include "shell/dd_data_model.hpp"
 
 namespace web {

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <utility>
 
+#include "exchange/secrets.hpp"
 #include "host/item_kind.hpp"
-#include "refhost/presentation.hpp"
-#include "refhost/simulated_device.hpp"
-#include "refhost/write_value.hpp"
+#include "services/presentation.hpp"
+#include "services/write_value.hpp"
 #include "web/host_session.hpp"
 
 namespace web {

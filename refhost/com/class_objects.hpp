@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "host/host_objects.hpp"
-#include "refhost/host.hpp"
+#include "methods/host.hpp"
 
 namespace refhost::com {
 

@@ -7,6 +7,7 @@
 #include "host/variables.hpp"
 #include "server/classes.hpp"
 #include "shell/facade_operations.hpp"
+#include "sim/attach.hpp"
 
 namespace ddtest {
 
@@ -116,10 +117,10 @@ refhost::Json ComSession::Describe(const std::string& name) {
   return out;
 }
 
-void ComSession::AttachDevice(std::shared_ptr<refhost::SimulatedDevice> device) {
-  host.AttachDevice(std::move(device));
+void ComSession::AttachDevice(std::shared_ptr<sim::SimulatedDevice> device) {
+  sim::Attach(host, device);
   Connect();
-  host.ReadDevice();
+  sim::SeedStore(host, *device);
 }
 
 HRESULT ComSession::Execute(const std::string& method) {

@@ -11,11 +11,11 @@
 
 #include "com/com_ptr.hpp"
 #include "kopa_hart_types.h"
+#include "methods/host.hpp"
 #include "refhost/com/class_objects.hpp"
 #include "refhost/com/node_object.hpp"
-#include "refhost/host.hpp"
 #include "refhost/render_json.hpp"
-#include "refhost/simulated_device.hpp"
+#include "sim/simulated_device.hpp"
 
 namespace ddtest {
 
@@ -56,7 +56,7 @@ struct ComSession {
   refhost::Json Describe(const std::string& name);
 
   // What ddhost run does before a method: attach the device, connect, read the device.
-  void AttachDevice(std::shared_ptr<refhost::SimulatedDevice> device);
+  void AttachDevice(std::shared_ptr<sim::SimulatedDevice> device);
 
   // ExecuteMethodBody through COM, with the method's registered object as Obj;
   // the locals the body handed over are revoked once it has returned.

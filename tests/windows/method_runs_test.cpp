@@ -16,16 +16,17 @@
 
 #include "host/item_kind.hpp"
 #include "refhost/method_objects.hpp"
-#include "refhost/simulated_device.hpp"
 #include "shell/dd_data_model.hpp"
+#include "sim/attach.hpp"
+#include "sim/simulated_device.hpp"
 #include "tests/windows/windows_fixture.hpp"
 
 namespace ddtest {
 namespace {
 
 using dd::Variant;
-using refhost::DeviceOptions;
-using refhost::SimulatedDevice;
+using sim::DeviceOptions;
+using sim::SimulatedDevice;
 
 constexpr std::int32_t kCode = 64;  // the access code both sides are configured with
 
@@ -37,7 +38,7 @@ struct RunCase {
   std::vector<std::string> typed = {};
   std::vector<std::string> localsSeen = {};
   DeviceOptions device = {};
-  std::vector<refhost::ToldAnswer> told = {};
+  std::vector<sim::ToldAnswer> told = {};
   std::vector<std::pair<std::string, Variant>> set = {};  // in the value store before the run
   std::vector<std::string> shown = {};                    // texts the transcript must show
   std::vector<std::string> notShown = {};
@@ -126,9 +127,9 @@ struct NativeRun {
 
   explicit NativeRun(const RunCase& c) : device(MakeDevice(c)) {
     host.InitAll(model);
-    host.AttachDevice(device);
+    sim::Attach(host, device);
     host.Connect(model);
-    host.ReadDevice();
+    sim::SeedStore(host, *device);
     Prepare(host, c, localsSeen);
     dd::Ptr<dd::HostObject> obj = host.Items().Find(c.method, dd::Code(dd::ItemKind::Method));
     bool inAbort = false;
@@ -269,7 +270,7 @@ TEST_F(MethodRuns, AFailingBuiltinReachesTheHostAsItsOwnError) {
   // A device that was never read: the store holds no value of the frame's unit_deg.
   const std::string method = "send_manu_temperature_offset";
   ComSession com(Classes());
-  com.host.AttachDevice(std::make_shared<SimulatedDevice>());
+  sim::Attach(com.host, std::make_shared<SimulatedDevice>());
   com.Connect();
   const auto failure = FailureOf(com.Execute(method), com.model);
 

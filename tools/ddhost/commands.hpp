@@ -39,7 +39,7 @@ int Menu(Session& session, const std::string& name, const std::vector<std::strin
 
 // What --device takes, as the help and the errors list it.
 inline constexpr std::string_view kDeviceOptions =
-    "silent=N, answer=CMD:CODE, answer-once=CMD:CODE, fixed-range=LO:HI, locked=0|1, mode=0|1|2";
+    "silent=N, answer=CMD:CODE, answer-once=CMD:CODE, fixed-range=LO:HI, locked=0|1, mode=0|1|2, delay=MS";
 
 // The exchanges a run that nobody watches may make before the method is
 // aborted (--max-exchanges); its abort methods get as many again.

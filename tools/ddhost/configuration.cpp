@@ -5,7 +5,7 @@
 #include <iostream>
 #include <sstream>
 
-#include "refhost/configuration.hpp"
+#include "services/configuration.hpp"
 #include "tools/ddhost/commands.hpp"
 
 namespace ddhost {

@@ -1,6 +1,7 @@
 // ddhost: loads the device-description component into the reference host,
 // registers every item and lets a person browse it.
 #include <CLI/CLI.hpp>
+#include <functional>
 #include <iostream>
 
 #include "hart/link.hpp"
@@ -164,14 +165,28 @@ int main(int argc, char** argv) {
     if (*items) return ddhost::Items(session, kind, itemsJson);
     if (*describe) return ddhost::Describe(session, names, settings, describeJson);
     if (*menu) return ddhost::Menu(session, menuName, menuSettings, language);
-    if (*run) return ddhost::RunMethod(session, runRequest, runDevice);
+    // What talks to the device runs on its owner's thread, as the page's jobs do.
+    const auto owned = [&session](const char* name, const std::function<int()>& command) {
+      return session.core.Owner()
+          .Run(name, refhost::JobKind::Exclusive, [&command](refhost::JobContext&) { return refhost::Json(command()); })
+          .get<int>();
+    };
+    if (*run) return owned("run", [&] { return ddhost::RunMethod(session, runRequest, runDevice); });
     if (*device) return ddhost::ServeDevice(session, listen, serial, capture, serveDevice);
-    if (*read) return ddhost::ReadVariables(session, readNames, readJson, readLanguage, readDevice);
-    if (*write) return ddhost::WriteVariables(session, assignments, writeLanguage, writeDevice);
-    if (*upload) return ddhost::UploadConfiguration(session, uploadOut, uploadDevice);
-    if (*diff) return ddhost::DiffConfiguration(session, diffFiles, diffDevice);
+    if (*read) {
+      return owned("read",
+                   [&] { return ddhost::ReadVariables(session, readNames, readJson, readLanguage, readDevice); });
+    }
+    if (*write) {
+      return owned("write", [&] { return ddhost::WriteVariables(session, assignments, writeLanguage, writeDevice); });
+    }
+    if (*upload) return owned("upload", [&] { return ddhost::UploadConfiguration(session, uploadOut, uploadDevice); });
+    if (*diff) return owned("diff", [&] { return ddhost::DiffConfiguration(session, diffFiles, diffDevice); });
     if (*serve) return ddhost::Serve(session, serveListen, serveLanguage, serveRequest);
-    if (*download) return ddhost::DownloadConfiguration(session, downloadFile, dryRun, downloadDevice);
+    if (*download) {
+      return owned("download",
+                   [&] { return ddhost::DownloadConfiguration(session, downloadFile, dryRun, downloadDevice); });
+    }
     return ddhost::Overview(session);
   } catch (const ddhost::UsageError& e) {
     std::cerr << "ddhost: " << e.message << "\n";

@@ -12,9 +12,10 @@
 #include <iostream>
 #include <iterator>
 
+#include "exchange/command_exchange.hpp"
 #include "host/item_kind.hpp"
-#include "refhost/command_exchange.hpp"
-#include "refhost/simulated_device.hpp"
+#include "methods/method_run.hpp"
+#include "sim/simulated_device.hpp"
 #include "tools/ddhost/commands.hpp"
 #include "tools/ddhost/wire.hpp"
 
@@ -130,18 +131,20 @@ int RunMethod(Session& session, const RunRequest& request, const DeviceRequest& 
 
   auto& state = session.host.HostState();
   const auto firstMessage = state.diagnostics.size();
-  state.answers.assign(request.answers.begin(), request.answers.end());
-  state.language = request.language;
-  state.echo = [](const std::string& line) { std::cout << "  " << line << "\n" << std::flush; };
+  refhost::RunHooks hooks;
+  hooks.answers.assign(request.answers.begin(), request.answers.end());
+  hooks.language = request.language;
+  hooks.echo = [](const std::string& line) { std::cout << "  " << line << "\n" << std::flush; };
   const bool terminal = isatty(STDIN_FILENO) != 0;
   const bool interactive = terminal && request.answers.empty();
   if (terminal) {
-    state.ask = [&state](const std::string&, bool secret) { return AskTerminal(secret, state.interruptTaken ? 1 : 0); };
-    state.sleepDelays = interactive;
+    hooks.ask = [&state](const std::string&, bool secret) { return AskTerminal(secret, state.interruptTaken ? 1 : 0); };
+    hooks.sleepDelays = interactive;
   }
   // A person at the terminal can stop a run; nobody stops a script's.
-  state.exchangeLimit = static_cast<std::uint64_t>(request.maxExchanges.value_or(interactive ? 0 : kMaxExchanges));
-  state.interrupt = &gInterrupts;
+  hooks.exchangeLimit = static_cast<std::uint64_t>(request.maxExchanges.value_or(interactive ? 0 : kMaxExchanges));
+  hooks.interrupt = &gInterrupts;
+  const refhost::MethodRun run(state, std::move(hooks));
 
   std::cout << "run " << request.method << " against "
             << (device ? std::string("the simulated device") : session.host.HostState().link->Name()) << ":\n";
@@ -153,6 +156,7 @@ int RunMethod(Session& session, const RunRequest& request, const DeviceRequest& 
   }
   if (state.transcript.empty()) std::cout << "  (the component ran nothing)\n";
   if (!state.answers.empty()) std::cout << "unused answers: " << state.answers.size() << "\n";
+  const auto limit = state.exchangeLimit;
   std::cout << "diagnostics:" << (state.diagnostics.size() == firstMessage ? " none" : "") << "\n";
   for (auto i = firstMessage; i < state.diagnostics.size(); ++i) std::cout << "  " << state.diagnostics[i] << "\n";
   if (device) PrintDevice(*device);
@@ -167,7 +171,7 @@ int RunMethod(Session& session, const RunRequest& request, const DeviceRequest& 
       std::cerr << "ddhost: the scripted answers ran out: " << request.method << " was aborted (see --answer)\n";
       return 1;
     case Abort::ExchangeLimit:
-      std::cerr << "ddhost: " << request.method << " was aborted after " << state.exchangeLimit
+      std::cerr << "ddhost: " << request.method << " was aborted after " << limit
                 << " exchanges (see --max-exchanges)\n";
       return 1;
   }

@@ -1,7 +1,8 @@
 // One loaded component: the reference host with every item registered.
 #pragma once
 
-#include "refhost/host.hpp"
+#include "methods/host.hpp"
+#include "services/device_session.hpp"
 #include "shell/dd_data_model.hpp"
 
 namespace ddhost {
@@ -10,6 +11,8 @@ struct Session {
   refhost::RefHost host;
   dd::ComponentSettings settings;
   dd::DDDataModel model{host, settings};
+  // The device's one owner: what touches the device runs as its jobs.
+  refhost::DeviceSession core{host, model};
 
   explicit Session(dd::ComponentSettings componentSettings) : settings(componentSettings) { host.InitAll(model); }
 

@@ -10,16 +10,18 @@
 #include <map>
 #include <set>
 
+#include "exchange/command_exchange.hpp"
+#include "exchange/master.hpp"
 #include "hart/hartip_server.hpp"
 #include "hart/open_link.hpp"
 #include "host/item_kind.hpp"
-#include "refhost/command_exchange.hpp"
-#include "refhost/configuration.hpp"
-#include "refhost/master.hpp"
-#include "refhost/presentation.hpp"
-#include "refhost/reader.hpp"
-#include "refhost/wire_device.hpp"
-#include "refhost/write_value.hpp"
+#include "services/configuration.hpp"
+#include "services/presentation.hpp"
+#include "services/reader.hpp"
+#include "services/write_policy.hpp"
+#include "services/write_value.hpp"
+#include "sim/attach.hpp"
+#include "sim/wire_device.hpp"
 #include "tools/ddhost/capture.hpp"
 #include "tools/ddhost/commands.hpp"
 
@@ -50,6 +52,8 @@ class DeviceOptionParser {
       out.options.locked = Whole(value, 0, 1) == 1;
     } else if (key == "mode") {
       out.options.mode = Whole(value, 0, 2);
+    } else if (key == "delay") {
+      out.options.delayMs = Whole(value, 0, 60000);
     } else if (key == "fixed-range") {
       const auto [low, high] = Pair<double>(value);
       if (!(low > 0 && low < high)) Bad("needs 0 < LO < HI");
@@ -112,7 +116,7 @@ void StopServer(int) {
 
 // The device on a serial line (a HART modem, or a pty in tests): reads master
 // frames as they come, answers each after its preambles, until SIGINT/SIGTERM.
-void ServeSerialLine(refhost::WireDevice& wire, const std::string& path, bool trace) {
+void ServeSerialLine(sim::WireDevice& wire, const std::string& path, bool trace) {
   asio::io_context io;
   asio::serial_port port(io);
   asio::error_code error;
@@ -180,7 +184,7 @@ ParsedDeviceOptions ParseDeviceOptions(Session& session, const std::vector<std::
   return parser.out;
 }
 
-std::shared_ptr<refhost::SimulatedDevice> AttachDevice(Session& session, const DeviceRequest& request) {
+std::shared_ptr<sim::SimulatedDevice> AttachDevice(Session& session, const DeviceRequest& request) {
   auto& state = session.host.HostState();
   if (request.trace) state.trace = [](const std::string& line) { std::cout << "  " << line << "\n" << std::flush; };
   if (!request.connect.empty()) {
@@ -198,27 +202,17 @@ std::shared_ptr<refhost::SimulatedDevice> AttachDevice(Session& session, const D
   }
   auto parsed = ParseDeviceOptions(session, request.deviceOptions);
   parsed.options.accessCode = session.settings.deviceAccessCode;
-  auto device = std::make_shared<refhost::SimulatedDevice>(parsed.options, parsed.told);
-  session.host.AttachDevice(device);
+  auto device = std::make_shared<sim::SimulatedDevice>(parsed.options, parsed.told);
+  sim::Attach(session.host, device);
   return device;
 }
 
-void ReadOnConnect(Session& session, const DeviceRequest& request) {
-  if (request.connect.empty()) {
-    session.host.ReadDevice();
-    return;
-  }
-  // Only what the host holds no value of yet: --set values win.
-  std::vector<std::string> missing;
-  for (const auto& name : refhost::ReadableVariables(session.host)) {
-    if (session.host.Value(name).IsEmpty()) missing.push_back(name);
-  }
-  if (missing.empty()) return;
-  const auto plan = refhost::PlanReads(session.host, missing);
-  refhost::ReadFromDevice(session.host, session.model, plan);
+void ReadOnConnect(Session& session, const DeviceRequest&) {
+  // In process or behind --connect alike, through the link: --set values win.
+  session.core.Connect(session.host.HostState().link);
 }
 
-void PrintDevice(const refhost::SimulatedDevice& device) {
+void PrintDevice(const sim::SimulatedDevice& device) {
   std::cout << "device:\n"
             << "  locked: " << (device.Locked() ? "yes" : "no") << "\n"
             << "  mode (manu_mode): " << device.Mode() << "\n"
@@ -249,8 +243,8 @@ int ServeDevice(Session& session, const std::string& listen, const std::string& 
   if (!request.connect.empty()) throw UsageError{"device serves the simulated device: it takes no --connect"};
   auto parsed = ParseDeviceOptions(session, request.deviceOptions);
   parsed.options.accessCode = session.settings.deviceAccessCode;
-  auto device = std::make_shared<refhost::SimulatedDevice>(parsed.options, parsed.told);
-  refhost::WireDevice wire(device);
+  auto device = std::make_shared<sim::SimulatedDevice>(parsed.options, parsed.told);
+  sim::WireDevice wire(device);
   if (!serial.empty()) {
     ServeSerialLine(wire, serial, request.trace);
     std::cout << "stopped\n";
@@ -313,16 +307,8 @@ int ReadVariables(Session& session, const std::vector<std::string>& names, bool 
   session.Connect();
   const auto device = AttachDevice(session, request);
   // A value whose unit another variable holds is read with that variable.
-  const auto units = refhost::UnitHolders(session.host, session.model);
-  auto wanted = names;
-  for (const auto& name : names) {
-    const auto unit = units.find(name);
-    if (unit != units.end() && std::find(wanted.begin(), wanted.end(), unit->second) == wanted.end()) {
-      wanted.push_back(unit->second);
-    }
-  }
-  const auto plan = refhost::PlanReads(session.host, wanted);
-  const auto outcome = refhost::ReadFromDevice(session.host, session.model, plan);
+  const auto& units = session.core.UnitHolders();
+  const auto outcome = session.core.Read(names);
   std::vector<std::string> shown = names;
   if (shown.empty()) shown = refhost::ReadableVariables(session.host);
 
@@ -396,25 +382,14 @@ int WriteVariables(Session& session, const std::vector<std::string>& assignments
     const auto eq = assignment.find('=');
     if (eq == std::string::npos || eq == 0) throw UsageError{"write takes VAR=VALUE, not '" + assignment + "'"};
     const auto name = assignment.substr(0, eq);
-    const auto item = VariableNamed(session, name, "write");
-    Compute(session, item, name);
-    const auto object = refhost::RenderObject(*item);
+    VariableNamed(session, name, "write");
     // The access code is never repeated, not even in a refusal.
     const auto shown = name == refhost::kAccessCodeParameter ? name + "=**" : assignment;
-    const auto handling = object.find("Handling");
-    if (handling == object.end() || !handling->contains("0") || !handling->at("0").template get<bool>()) {
-      throw UsageError{"write " + shown + ": the variable cannot be written"};
-    }
-    auto parsed = refhost::ParseValue(object, std::string_view(assignment).substr(eq + 1), language);
+    const auto writable = refhost::CheckWritable(session.host, session.model, name);
+    if (!writable.refusal.empty()) throw UsageError{"write " + shown + ": " + writable.refusal};
+    auto parsed = refhost::ParseValue(writable.object, std::string_view(assignment).substr(eq + 1), language);
     if (!parsed.value) throw UsageError{"write " + shown + ": " + parsed.refusal};
-    PendingWrite write{name, *parsed.value, {}};
-    if (const auto actions = object.find("PostEditActions"); actions != object.end() && actions->is_array()) {
-      for (const auto& action : *actions) write.methods.push_back(action.at("Name").template get<std::string>());
-    }
-    if (write.methods.empty()) {
-      throw UsageError{"write " + shown + ": the component names no post-edit method that writes it"};
-    }
-    writes.push_back(std::move(write));
+    writes.push_back({name, *parsed.value, writable.methods});
   }
 
   const bool failed = !CarryOutWrites(session, writes, language);
@@ -423,30 +398,28 @@ int WriteVariables(Session& session, const std::vector<std::string>& assignments
 }
 
 bool CarryOutWrites(Session& session, const std::vector<PendingWrite>& writes, const std::string& language) {
-  auto& state = session.host.HostState();
-  state.language = language;
-  state.echo = [](const std::string& line) { std::cout << "  " << line << "\n" << std::flush; };
+  refhost::WriteOptions options;
+  options.language = language;
+  options.caller = "ddhost";
   // Nobody answers a write's methods: a device that keeps refusing cannot hold them.
-  state.exchangeLimit = static_cast<std::uint64_t>(kMaxExchanges);
-  bool failed = false;
-  for (const auto& write : writes) {
-    session.host.SetValue(write.name, write.value);
-    for (const auto& method : write.methods) {
-      std::cout << "write " << write.name << " = " << refhost::ShownValue(write.name, write.value) << " through "
-                << method << ":\n";
-      if (const auto refusal = refhost::RunWriteMethod(session.host, session.model, method, language, "ddhost");
-          !refusal.empty()) {
-        std::cout << "  not written: " << refusal << "\n";
-        failed = true;
-        continue;
-      }
-      if (const auto held = refhost::HeldInstead(session.host, write.name, write.value, language); !held.empty()) {
-        std::cout << "  the device holds " << held << "\n";
-        failed = true;
-      }
+  options.exchangeLimit = static_cast<std::uint64_t>(kMaxExchanges);
+  options.echo = [](const std::string& line) { std::cout << "  " << line << "\n" << std::flush; };
+  options.onStep = [](const refhost::Write& write, const std::string& method) {
+    std::cout << "write " << write.name << " = " << refhost::ShownValue(write.name, write.value) << " through "
+              << method << ":\n"
+              << std::flush;
+  };
+  const auto outcome = refhost::CarryOutWrites(session.host, session.model, writes, options);
+  using Status = refhost::WriteResult::Status;
+  for (const auto& result : outcome.results) {
+    switch (result.status) {
+      case Status::Written: break;
+      case Status::Refused: std::cout << "  not written: " << result.message << "\n"; break;
+      case Status::HeldInstead: std::cout << "  the device holds " << result.message << "\n"; break;
+      case Status::NotTried: std::cout << "not tried: " << result.name << " (an earlier value was not taken)\n"; break;
     }
   }
-  return !failed;
+  return outcome.AllWritten();
 }
 
 }  // namespace ddhost

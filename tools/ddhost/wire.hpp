@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "refhost/simulated_device.hpp"
+#include "services/write_policy.hpp"
+#include "sim/simulated_device.hpp"
 #include "tools/ddhost/session.hpp"
 
 namespace ddhost {
@@ -21,20 +22,20 @@ struct DeviceRequest {
 
 // The --device options as the simulated device takes them (usage errors for bad ones).
 struct ParsedDeviceOptions {
-  refhost::DeviceOptions options;
-  std::vector<refhost::ToldAnswer> told;
+  sim::DeviceOptions options;
+  std::vector<sim::ToldAnswer> told;
 };
 ParsedDeviceOptions ParseDeviceOptions(Session& session, const std::vector<std::string>& options);
 
 // Attaches the device: opens the link of --connect (then --device options are a
 // usage error) or makes the simulated device, which it returns (none behind a link).
-std::shared_ptr<refhost::SimulatedDevice> AttachDevice(Session& session, const DeviceRequest& request);
+std::shared_ptr<sim::SimulatedDevice> AttachDevice(Session& session, const DeviceRequest& request);
 // What a host does on connect to a device: reads every readable variable the
 // host holds no value of (the simulated device in process hands them over).
 void ReadOnConnect(Session& session, const DeviceRequest& request);
 
 // The simulated device's state after a run, write or service.
-void PrintDevice(const refhost::SimulatedDevice& device);
+void PrintDevice(const sim::SimulatedDevice& device);
 
 // ddhost device --listen HOST:PORT: serves HART-IP until SIGINT or SIGTERM;
 // with a capture path, writes every HART-IP message to that pcap file. With a
@@ -49,14 +50,9 @@ int WriteVariables(Session& session, const std::vector<std::string>& assignments
                    const DeviceRequest& request);
 
 // A checked value and the post-edit methods that write it.
-struct PendingWrite {
-  std::string name;
-  dd::Variant value;
-  std::vector<std::string> methods;
-};
-// Writes each value in turn as a host does: into the value store, then through
-// its post-edit methods; the device's last reply says whether it took the value.
-// False when it did not take one (each is reported as it happens).
+using PendingWrite = refhost::Write;
+// Writes the values as the host's write policy does, printing each step as it
+// happens; false when the device did not take one (the rest are not tried).
 bool CarryOutWrites(Session& session, const std::vector<PendingWrite>& writes, const std::string& language);
 
 }  // namespace ddhost

@@ -13,6 +13,7 @@
 
 #include "host/variant.hpp"
 #include "refhost/render_json.hpp"
+#include "services/reader.hpp"
 
 namespace dd {
 class DDDataModel;
@@ -75,7 +76,7 @@ std::map<std::string, std::string> UnitHolders(RefHost& host, dd::DDDataModel& m
 
 // Reads the upload list from the device behind the host's link in the fewest
 // exchanges. A device that does not give its identity is an error (dd::Error).
-Configuration Upload(RefHost& host, dd::DDDataModel& model, std::string time);
+Configuration Upload(RefHost& host, dd::DDDataModel& model, std::string time, const ReadStep& step = {});
 // Now, UTC, ISO 8601 to the second.
 std::string UtcNow();
 

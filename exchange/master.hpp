@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "exchange/command_exchange.hpp"
 #include "hart/frame.hpp"
-#include "refhost/command_exchange.hpp"
 
 namespace refhost {
 

@@ -1,10 +1,10 @@
-#include "refhost/write_value.hpp"
+#include "services/write_value.hpp"
 
+#include "exchange/command_exchange.hpp"
 #include "host/item_kind.hpp"
-#include "refhost/command_exchange.hpp"
-#include "refhost/host.hpp"
-#include "refhost/presentation.hpp"
+#include "methods/host.hpp"
 #include "refhost/render_json.hpp"
+#include "services/presentation.hpp"
 #include "shell/dd_data_model.hpp"
 
 namespace refhost {

@@ -10,8 +10,9 @@
 #include <string_view>
 #include <vector>
 
+#include "exchange/device_frame.hpp"
+#include "exchange/secrets.hpp"
 #include "refhost/node.hpp"
-#include "refhost/simulated_device.hpp"
 
 namespace refhost {
 

@@ -1,15 +1,15 @@
-#include "refhost/reader.hpp"
+#include "services/reader.hpp"
 
 #include <algorithm>
 #include <set>
 
+#include "exchange/command_exchange.hpp"
+#include "exchange/master.hpp"
 #include "host/commands.hpp"
 #include "host/item_kind.hpp"
-#include "refhost/command_exchange.hpp"
+#include "methods/host.hpp"
 #include "refhost/command_objects.hpp"
-#include "refhost/host.hpp"
 #include "refhost/list_node.hpp"
-#include "refhost/master.hpp"
 #include "shell/dd_data_model.hpp"
 
 namespace refhost {
@@ -192,7 +192,7 @@ ReadPlan PlanReads(RefHost& host, const std::vector<std::string>& wanted) {
   return plan;
 }
 
-ReadOutcome ReadFromDevice(RefHost& host, dd::DDDataModel& model, const ReadPlan& plan) {
+ReadOutcome ReadFromDevice(RefHost& host, dd::DDDataModel& model, const ReadPlan& plan, const ReadStep& step) {
   const auto& state = host.SharedState();
   if (!state->link) throw dd::Error(dd::hresult::kFail, std::string(kCaller), "no device is connected");
   ReadOutcome outcome;
@@ -202,7 +202,18 @@ ReadOutcome ReadFromDevice(RefHost& host, dd::DDDataModel& model, const ReadPlan
   // A device that stopped answering is not asked on through the whole plan.
   constexpr int kSilentExchanges = 2;
   int silent = 0;
+  const auto total = static_cast<std::int32_t>(plan.units.size());
+  std::int32_t started = 0;
+  bool stopped = false;
   const auto read = [&](const ReadUnit& unit) {
+    stopped = stopped || (step && !step(started, total));
+    ++started;
+    if (stopped) {
+      for (const auto& v : unit.variables) {
+        if (!done.contains(v)) outcome.notRead.try_emplace(v, "cancelled");
+      }
+      return;
+    }
     if (silent >= kSilentExchanges) {
       for (const auto& v : unit.variables) {
         if (!done.contains(v)) outcome.notRead.try_emplace(v, "the device stopped answering");
@@ -243,6 +254,10 @@ ReadOutcome ReadFromDevice(RefHost& host, dd::DDDataModel& model, const ReadPlan
   // What an ambiguous index means depends on the configuration just read.
   for (const auto& unit : plan.units) {
     if (!unit.ambiguous) continue;
+    if (stopped) {
+      read(unit);
+      continue;
+    }
     const auto& element = unit.variables.back();
     const auto item = host.Items().Find(element, dd::Code(dd::ItemKind::Variable));
     auto obj = std::dynamic_pointer_cast<dd::IDDVariable>(item);

@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "exchange/command_exchange.hpp"
 #include "host/variant.hpp"
-#include "refhost/command_exchange.hpp"
 #include "refhost/wire_type.hpp"
 
 namespace refhost {

@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "exchange/command_exchange.hpp"
+#include "exchange/master.hpp"
 #include "hart/frame.hpp"
 #include "hart/link.hpp"
-#include "refhost/command_exchange.hpp"
-#include "refhost/master.hpp"
-#include "refhost/simulated_device.hpp"
+#include "sim/simulated_device.hpp"
 
-namespace refhost {
+namespace sim {
 
 // The device's own copy of the description: a reference host and data model
 // that describe commands at the device's index values. Scratch state only, so
@@ -37,7 +37,7 @@ class WireDevice {
   bool Answer(std::span<const std::uint8_t> request, hart::FrameBytes& reply);
 
   // Where a master frame carries the access code (nothing is carried out).
-  std::vector<SecretBytes> RequestSecrets(std::span<const std::uint8_t> request);
+  std::vector<refhost::SecretBytes> RequestSecrets(std::span<const std::uint8_t> request);
 
   SimulatedDevice& Device() { return *device_; }
   // The device's own addresses: its polling address and its long address.
@@ -46,7 +46,7 @@ class WireDevice {
  private:
   // The command and transaction a master frame means, or the code the device
   // refuses it with.
-  std::uint8_t Choose(const hart::Frame& in, CommandDescription& command, std::int32_t& chosen);
+  std::uint8_t Choose(const hart::Frame& in, refhost::CommandDescription& command, std::int32_t& chosen);
 
   std::shared_ptr<SimulatedDevice> device_;
   std::shared_ptr<DeviceDescriptions> session_;
@@ -65,4 +65,4 @@ class InProcessLink : public hart::Link {
   std::shared_ptr<WireDevice> device_;
 };
 
-}  // namespace refhost
+}  // namespace sim

@@ -71,6 +71,9 @@ struct ReadOutcome {
 
 // Carries the plan out through the host's link, storing every reply. Ambiguous
 // exchanges come last, once the values they depend on are in.
-ReadOutcome ReadFromDevice(RefHost& host, dd::DDDataModel& model, const ReadPlan& plan);
+// Told before each exchange of the plan (done so far, all planned); false stops
+// the read there, and what is left is "not read (cancelled)".
+using ReadStep = std::function<bool(std::int32_t done, std::int32_t total)>;
+ReadOutcome ReadFromDevice(RefHost& host, dd::DDDataModel& model, const ReadPlan& plan, const ReadStep& step = {});
 
 }  // namespace refhost

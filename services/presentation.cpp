@@ -1,13 +1,13 @@
-#include "refhost/presentation.hpp"
+#include "services/presentation.hpp"
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <regex>
 
-#include "refhost/command_exchange.hpp"
+#include "exchange/command_exchange.hpp"
+#include "exchange/secrets.hpp"
 #include "refhost/multilingual.hpp"
-#include "refhost/simulated_device.hpp"
 #include "refhost/wire_type.hpp"
 
 namespace refhost {

@@ -1,6 +1,6 @@
 // The reference host: a complete in-process host for the component. It creates
-// the host objects, holds the component model, the kernel and the value store,
-// and lets tests and ddhost read back everything the component wrote.
+// the host objects (the builtins of a method run among them), holds the component model, the kernel and the value
+// store, and lets tests and ddhost read back everything the component wrote.
 #pragma once
 
 #include <memory>
@@ -17,8 +17,6 @@ class DDDataModel;
 }
 
 namespace refhost {
-
-class DeviceDescriptions;
 
 class RefHost : public dd::IHostObjects {
  public:
@@ -59,16 +57,10 @@ class RefHost : public dd::IHostObjects {
   void SetValue(const std::string& variable, dd::Variant value) { state_->values[variable] = std::move(value); }
   dd::Variant Value(std::string_view variable) const;
 
-  // The device that command exchanges reach (none: no device answers).
-  // The simulated device in this process: frames travel to it as bytes.
-  // The device's own description may be shared with devices attached before.
-  void AttachDevice(std::shared_ptr<SimulatedDevice> device, std::shared_ptr<DeviceDescriptions> descriptions = {});
-  // A device at the other end of a link (HART-IP, a serial modem).
+  // The device that command exchanges reach (none: no device answers): a device
+  // at the other end of a link (in process, HART-IP, a serial modem). The long
+  // address is learnt anew from the next identity reply.
   void AttachLink(std::shared_ptr<hart::Link> link);
-  // What a host does on connect to a device: the device learns every variable of
-  // the filled variable arrays, and the value store takes the device's values of
-  // every parameter it holds no value of yet.
-  void ReadDevice();
 
   State& HostState() { return *state_; }
   const std::shared_ptr<State>& SharedState() const { return state_; }

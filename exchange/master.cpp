@@ -1,12 +1,12 @@
-#include "refhost/master.hpp"
+#include "exchange/master.hpp"
 
 #include <algorithm>
 #include <cstdio>
 
+#include "exchange/secrets.hpp"
+#include "exchange/wire_codec.hpp"
 #include "hart/link.hpp"
 #include "host/commands.hpp"
-#include "refhost/simulated_device.hpp"
-#include "refhost/wire_codec.hpp"
 
 namespace refhost {
 namespace {
@@ -133,6 +133,9 @@ MasterReply Transact(const std::shared_ptr<State>& state, const CommandDescripti
     replied = state->link->Transact(out.View(), in);
   } catch (const hart::LinkError& e) {
     throw dd::Error(dd::hresult::kFail, std::string(caller), e.what());
+  } catch (const std::exception& e) {
+    // Whatever a transport throws is the link failing, said the one way.
+    throw dd::Error(dd::hresult::kFail, std::string(caller), state->link->Name() + ": " + e.what());
   }
   if (!replied) return result;
   if (state->trace) state->trace(TraceLine("<-", in.View(), SecretsOf(replyLayout, in.View())));

@@ -1,4 +1,4 @@
-#include "refhost/simulated_device.hpp"
+#include "sim/simulated_device.hpp"
 
 #include <algorithm>
 #include <string>
@@ -6,7 +6,7 @@
 #include "host/commands.hpp"
 #include "host/error.hpp"
 
-namespace refhost {
+namespace sim {
 namespace {
 
 using dd::Variant;
@@ -245,4 +245,4 @@ void SimulatedDevice::Restart() {
   silentLeft_ = options_.silentExchanges;
 }
 
-}  // namespace refhost
+}  // namespace sim

@@ -1,4 +1,4 @@
-#include "refhost/command_exchange.hpp"
+#include "exchange/command_exchange.hpp"
 
 #include <cstdio>
 #include <map>

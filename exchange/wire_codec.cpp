@@ -1,4 +1,4 @@
-#include "refhost/wire_codec.hpp"
+#include "exchange/wire_codec.hpp"
 
 #include <algorithm>
 #include <bit>

@@ -1,21 +1,26 @@
-#include "refhost/wire_device.hpp"
+#include "sim/wire_device.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <map>
 #include <set>
+#include <thread>
 
+#include "exchange/command_exchange.hpp"
+#include "exchange/master.hpp"
+#include "exchange/wire_codec.hpp"
 #include "host/error.hpp"
 #include "host/item_kind.hpp"
-#include "refhost/command_exchange.hpp"
-#include "refhost/host.hpp"
+#include "methods/host.hpp"
 #include "refhost/list_node.hpp"
-#include "refhost/master.hpp"
 #include "refhost/model_objects.hpp"
 #include "refhost/render_json.hpp"
-#include "refhost/wire_codec.hpp"
 #include "shell/dd_data_model.hpp"
 
-namespace refhost {
+namespace sim {
+
+using namespace refhost;  // the device reads frames with the host's own tools
+
 namespace {
 
 constexpr std::string_view kCaller = "SimulatedDevice";
@@ -199,6 +204,10 @@ std::vector<SecretBytes> WireDevice::RequestSecrets(std::span<const std::uint8_t
 }
 
 bool WireDevice::Answer(std::span<const std::uint8_t> request, hart::FrameBytes& reply) {
+  // A slow device or line: every request waits before anything is read.
+  if (const auto delay = device_->Options().delayMs; delay > 0) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+  }
   hart::Frame in;
   if (hart::Decode(request, in, nullptr, 0).error != hart::Error::None) return false;
   if (in.type != hart::FrameType::MasterToSlave) return false;
@@ -269,4 +278,4 @@ bool WireDevice::Answer(std::span<const std::uint8_t> request, hart::FrameBytes&
   return send(*answer);
 }
 
-}  // namespace refhost
+}  // namespace sim

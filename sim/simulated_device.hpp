@@ -13,15 +13,16 @@
 #include <utility>
 #include <vector>
 
+#include "exchange/device_frame.hpp"
+#include "exchange/secrets.hpp"
 #include "host/settings.hpp"
 #include "host/variant.hpp"
 
-namespace refhost {
+namespace sim {
 
-// The parameter that unlocks (the access code) or locks (anything else) the device.
-inline constexpr std::string_view kAccessCodeParameter = "manu_alarm_enable_code";
-// What the host shows instead of the access code.
-inline constexpr std::string_view kMasked = "**";
+using refhost::DeviceAnswer;
+using refhost::DeviceFrame;
+using refhost::kAccessCodeParameter;
 
 // A response code the device is told to answer a command with, without carrying it out.
 struct ToldAnswer {
@@ -37,25 +38,7 @@ struct DeviceOptions {
   bool locked = false;
   std::int32_t mode = 0;                                   // manu_mode
   std::int32_t accessCode = dd::kDefaultDeviceAccessCode;  // the component's setting
-};
-
-// One request as the host sends it, built from the command's description.
-struct DeviceFrame {
-  std::int32_t command = 0;
-  std::int32_t transaction = 0;
-  std::int32_t operation = 0;                                // 0 Read, 1 Write, 2 Command
-  std::vector<std::pair<std::string, dd::Variant>> request;  // the named fields, in frame order
-  std::vector<std::string> index;  // the request fields that select a member rather than carry a value
-  std::vector<std::string> reply;  // the named reply fields after the two status bytes
-  std::vector<std::pair<std::int32_t, std::int32_t>> codes;  // the command's response codes: code, type
-};
-
-struct DeviceAnswer {
-  std::uint8_t responseCode = 0;
-  std::uint8_t deviceStatus = 0;
-  std::uint8_t commStatus = 0;                              // the line is clean in the simulation
-  bool carriesData = true;                                  // false: an error reply, which carries no data
-  std::vector<std::pair<std::string, dd::Variant>> values;  // the reply fields, in frame order
+  std::int32_t delayMs = 0;                                // every request is answered this much later (a slow link)
 };
 
 class SimulatedDevice {
@@ -126,4 +109,4 @@ class SimulatedDevice {
   std::int32_t silentLeft_ = 0;
 };
 
-}  // namespace refhost
+}  // namespace sim

@@ -1,4 +1,4 @@
-#include "refhost/configuration.hpp"
+#include "services/configuration.hpp"
 
 #include <algorithm>
 #include <chrono>
@@ -8,14 +8,14 @@
 #include <limits>
 #include <set>
 
+#include "exchange/secrets.hpp"
 #include "host/error.hpp"
 #include "host/item_kind.hpp"
-#include "refhost/host.hpp"
+#include "methods/host.hpp"
 #include "refhost/list_node.hpp"
-#include "refhost/presentation.hpp"
-#include "refhost/reader.hpp"
-#include "refhost/simulated_device.hpp"
 #include "refhost/wire_type.hpp"
+#include "services/presentation.hpp"
+#include "services/reader.hpp"
 #include "shell/dd_data_model.hpp"
 #include "shell/device_identity.hpp"
 
@@ -211,14 +211,14 @@ std::map<std::string, std::string> UnitHolders(RefHost& host, dd::DDDataModel& m
   return out;
 }
 
-Configuration Upload(RefHost& host, dd::DDDataModel& model, std::string time) {
+Configuration Upload(RefHost& host, dd::DDDataModel& model, std::string time, const ReadStep& step) {
   const auto names = UploadList(host, model);
   std::vector<std::string> wanted;
   for (const auto& name : names) {
     if (name != kAccessCodeParameter) wanted.push_back(name);
   }
   const auto plan = PlanReads(host, wanted);
-  const auto outcome = ReadFromDevice(host, model, plan);
+  const auto outcome = ReadFromDevice(host, model, plan, step);
 
   Configuration out;
   out.component = std::string(dd::identity::kComponentName);

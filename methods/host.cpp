@@ -1,14 +1,13 @@
-#include "refhost/host.hpp"
+#include "methods/host.hpp"
 
 #include "host/item_kind.hpp"
+#include "methods/builtins.hpp"
 #include "refhost/array_objects.hpp"
 #include "refhost/command_objects.hpp"
 #include "refhost/menu_objects.hpp"
 #include "refhost/method_objects.hpp"
 #include "refhost/relation_objects.hpp"
-#include "refhost/simulated_device.hpp"
 #include "refhost/variable_objects.hpp"
-#include "refhost/wire_device.hpp"
 #include "shell/dd_data_model.hpp"
 
 namespace refhost {
@@ -20,6 +19,9 @@ RefHost::RefHost() : state_(std::make_shared<State>()) {
   kernel_ = std::make_shared<KernelNode>(state_);
   commandList_ = std::make_shared<RefListNode>(state_);
   relationList_ = std::make_shared<RefListNode>(state_);
+  state_->makeBuiltins = [](std::shared_ptr<State> s, std::string methodName) -> Ptr<dd::IDDBuiltins> {
+    return std::make_shared<BuiltinsNode>(std::move(s), std::move(methodName));
+  };
 }
 
 // clang-format off
@@ -101,32 +103,9 @@ Ptr<ItemNode> RefHost::FindItem(std::string_view name) const {
 const ListNode& RefHost::CommandListNode() const { return *std::dynamic_pointer_cast<ListNode>(commandList_); }
 const ListNode& RefHost::RelationListNode() const { return *std::dynamic_pointer_cast<ListNode>(relationList_); }
 
-void RefHost::AttachDevice(std::shared_ptr<SimulatedDevice> device, std::shared_ptr<DeviceDescriptions> descriptions) {
-  state_->link =
-      device ? std::make_shared<InProcessLink>(std::make_shared<WireDevice>(device, std::move(descriptions))) : nullptr;
-  state_->deviceAddress = {};
-  state_->device = std::move(device);
-}
-
 void RefHost::AttachLink(std::shared_ptr<hart::Link> link) {
   state_->link = std::move(link);
   state_->deviceAddress = {};
-  state_->device.reset();
-}
-
-void RefHost::ReadDevice() {
-  if (!state_->device) throw dd::Error(dd::hresult::kFail, "RefHost.ReadDevice", "no device is attached");
-  auto& device = *state_->device;
-  for (const auto& item : items_->All()) {
-    if (!std::dynamic_pointer_cast<dd::IDDItemArray>(item)) continue;
-    const auto elements = std::dynamic_pointer_cast<ListNode>(item->Child("Elements"));
-    if (!elements) continue;
-    for (const auto& element : elements->Nodes()) {
-      const auto ref = std::dynamic_pointer_cast<ItemRefNode>(element->Child("Ref"));
-      if (ref && ref->Kind() == dd::Code(dd::ItemKind::Variable)) device.Know(ref->Name());
-    }
-  }
-  for (const auto& [name, value] : device.Parameters()) state_->values.try_emplace(name, value);
 }
 
 dd::Variant RefHost::Value(std::string_view variable) const {

@@ -1,0 +1,4 @@
+// A web source that reaches the simulated device: refused.
+#pragma once
+
+#include "sim/simulated_device.hpp"
