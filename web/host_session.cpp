@@ -112,7 +112,7 @@ void CollectLanguages(const Json& json, std::set<std::string>& out) {
 }  // namespace
 
 HostSession::HostSession(refhost::RefHost& host, dd::DDDataModel& model, SessionOptions options)
-    : host_(host), model_(model), options_(std::move(options)), language_(options_.language) {
+    : host_(host), model_(model), options_(std::move(options)) {
   std::set<std::string> languages;
   for (const auto& item : host_.RegisteredItems()) {
     const auto kind = item->RefNode()->Kind();
@@ -188,7 +188,8 @@ bool HostSession::Ask(const std::string& name, std::int32_t kind) {
 
 // `asked`: the variables asked for in this build, with their validity, so that
 // each is asked once.
-Json HostSession::VariableEntry(const std::string& name, bool readOnlyFlag, std::map<std::string, bool>& asked) {
+Json HostSession::VariableEntry(const std::string& name, bool readOnlyFlag, std::map<std::string, bool>& asked,
+                                const std::string& language) {
   const auto ask = [&](const std::string& variable) {
     const auto found = asked.find(variable);
     if (found != asked.end()) return found->second;
@@ -202,7 +203,7 @@ Json HostSession::VariableEntry(const std::string& name, bool readOnlyFlag, std:
   const auto kind = KindOf(type);
   const auto value = host_.Value(name);
 
-  auto unit = refhost::UnitOf(object, language_);
+  auto unit = refhost::UnitOf(object, language);
   std::string unitHolder;
   if (const auto holder = unitHolders_.find(name); holder != unitHolders_.end()) {
     unitHolder = holder->second;
@@ -211,7 +212,7 @@ Json HostSession::VariableEntry(const std::string& name, bool readOnlyFlag, std:
       const auto holderValue = host_.Value(unitHolder);
       if (!holderValue.IsEmpty()) {
         unit = refhost::ShowValue(unitHolder, refhost::RenderObject(*host_.Items().Find(unitHolder, kVariable)),
-                                  holderValue, language_);
+                                  holderValue, language);
       }
     }
   }
@@ -221,38 +222,45 @@ Json HostSession::VariableEntry(const std::string& name, bool readOnlyFlag, std:
   const auto* actions = Field(object, "PostEditActions");
   const auto methods = actions ? RefNames(*actions) : std::vector<std::string>{};
 
-  Json entry = {
-      {"kind", "variable"},
-      {"name", name},
-      {"label", refhost::LabelOf(object, name, language_)},
-      {"help", Text(object, "Help", language_)},
-      {"type", KindWord(kind)},
-      {"valid", valid},
-      {"secret", IsSecret(name) || kind == WireKind::Password},
-      {"value", IsSecret(name) || value.IsEmpty() ? Json(nullptr) : refhost::RenderVariant(value)},
-      {"shown",
-       value.IsEmpty() && !IsSecret(name) ? Json(nullptr) : Json(refhost::ShowValue(name, object, value, language_))},
-      {"unit", unit},
-      {"unit_variable", unitHolder.empty() ? Json(nullptr) : Json(unitHolder)},
-      {"edit_format", Text(type, "EditFormat", "")},
-      {"display_format", Text(type, "DisplayFormat", "")},
-      {"read_only", readOnlyFlag || !writable || methods.empty()},
-      {"min", Limit(type, "MinValue")},
-      {"max", Limit(type, "MaxValue")}};
+  Json entry = {{"kind", "variable"},
+                {"name", name},
+                {"label", refhost::LabelOf(object, name, language)},
+                {"help", Text(object, "Help", language)},
+                {"type", KindWord(kind)},
+                {"valid", valid},
+                {"secret", IsSecret(name) || kind == WireKind::Password},
+                {"value", IsSecret(name) || value.IsEmpty() ? Json(nullptr) : refhost::RenderVariant(value)},
+                {"shown", value.IsEmpty() && !IsSecret(name) ? Json(nullptr)
+                                                             : Json(refhost::ShowValue(name, object, value, language))},
+                {"unit", unit},
+                {"unit_variable", unitHolder.empty() ? Json(nullptr) : Json(unitHolder)},
+                {"edit_format", Text(type, "EditFormat", "")},
+                {"display_format", Text(type, "DisplayFormat", "")},
+                {"read_only", readOnlyFlag || !writable || methods.empty()},
+                {"min", Limit(type, "MinValue")},
+                {"max", Limit(type, "MaxValue")}};
   if (const auto* size = Field(type, "Size")) entry["size"] = *size;
-  if (kind == WireKind::Enumerated) entry["entries"] = Entries(type, "EnumValues", language_);
-  if (kind == WireKind::BitEnumerated) entry["bits"] = Entries(type, "BitEnumValues", language_);
+  if (kind == WireKind::Enumerated) entry["entries"] = Entries(type, "EnumValues", language);
+  if (kind == WireKind::BitEnumerated) entry["bits"] = Entries(type, "BitEnumValues", language);
   return entry;
 }
 
-Json HostSession::Status() {
+std::string HostSession::Language(const std::optional<std::string>& asked) const {
+  if (!asked) return options_.language;
+  if (!asked->empty() && std::find(languages_.begin(), languages_.end(), *asked) == languages_.end()) {
+    throw ApiError(422, "the texts carry no language '" + *asked + "'");
+  }
+  return *asked;
+}
+
+Json HostSession::Status(const std::string& language) {
   std::lock_guard lock(session_);
   Json identity = Json::array();
   std::map<std::string, bool> asked;
   for (const auto* name : {"tag", "manufacturer_id", "device_type", "device_id", "universal_revision",
                            "transmitter_revision", "software_revision", "hardware_revision"}) {
     if (!host_.Items().Find(name, kVariable)) continue;
-    const auto entry = VariableEntry(name, true, asked);
+    const auto entry = VariableEntry(name, true, asked, language);
     identity.push_back(
         {{"name", name}, {"label", entry["label"]}, {"value", entry["value"]}, {"shown", entry["shown"]}});
   }
@@ -262,21 +270,20 @@ Json HostSession::Status() {
     if (dialogue_.running) busy = "method " + dialogue_.method;
     if (downloading_) busy = "download";
   }
-  return {
-      {"identity", identity},      {"link", options_.link},    {"online", static_cast<bool>(host_.HostState().link)},
-      {"languages", languages_},   {"language", language_},    {"busy", busy},
-      {"file", DocumentSummary()}, {"root_menu", "root_menu"}, {"offline_root_menu", "offline_root_menu"}};
+  const bool online = host_.HostState().link && link_.answering;
+  return {{"identity", identity},
+          {"link", options_.link},
+          {"online", online},
+          {"link_state", LinkStateJson()},
+          {"languages", languages_},
+          {"language", language},
+          {"busy", busy},
+          {"file", DocumentSummary()},
+          {"root_menu", "root_menu"},
+          {"offline_root_menu", "offline_root_menu"}};
 }
 
-void HostSession::SetLanguage(const std::string& code) {
-  if (!code.empty() && std::find(languages_.begin(), languages_.end(), code) == languages_.end()) {
-    throw ApiError(422, "the texts carry no language '" + code + "'");
-  }
-  std::lock_guard lock(session_);
-  language_ = code;
-}
-
-Json HostSession::Tree(const std::string& root) {
+Json HostSession::Tree(const std::string& root, const std::string& language) {
   std::lock_guard lock(session_);
   if (!host_.Items().Find(root, kMenu)) throw ApiError(404, "no menu named '" + root + "'");
   std::set<std::string> open;
@@ -284,7 +291,7 @@ Json HostSession::Tree(const std::string& root) {
     Ask(name, kMenu);
     const auto menu = host_.Items().Find(name, kMenu);
     Json out = {{"name", name},
-                {"label", refhost::LabelOf(refhost::RenderObject(*menu), name, language_)},
+                {"label", refhost::LabelOf(refhost::RenderObject(*menu), name, language)},
                 {"menus", Json::array()}};
     open.insert(name);
     const auto list = std::dynamic_pointer_cast<refhost::ListNode>(menu->Child("Items"));
@@ -299,12 +306,12 @@ Json HostSession::Tree(const std::string& root) {
   return node(root);
 }
 
-Json HostSession::MenuPage(const std::string& name) {
+Json HostSession::MenuPage(const std::string& name, const std::string& language) {
   std::lock_guard lock(session_);
-  return Page(name, false);
+  return Page(name, false, language);
 }
 
-Json HostSession::Page(const std::string& name, bool offline) {
+Json HostSession::Page(const std::string& name, bool offline, const std::string& language) {
   const auto menu = host_.Items().Find(name, kMenu);
   if (!menu) throw ApiError(404, "no menu named '" + name + "'");
   const auto firstMessage = host_.Diagnostics().size();
@@ -324,7 +331,7 @@ Json HostSession::Page(const std::string& name, bool offline) {
     const auto* readOnly = node->FindIndexed("Flag", 1);
     if (kind == kVariable) {
       const bool inFile = !offline || document_->Find(entryName);
-      auto entry = VariableEntry(entryName, !inFile || (readOnly && readOnly->value.AsBoolean()), variables);
+      auto entry = VariableEntry(entryName, !inFile || (readOnly && readOnly->value.AsBoolean()), variables, language);
       if (offline) {
         // A file holds values, not the device's ability to take them.
         entry["in_file"] = inFile;
@@ -356,13 +363,13 @@ Json HostSession::Page(const std::string& name, bool offline) {
                                 : kind == kMethod ? "method"
                                                   : dd::KindName(static_cast<dd::ItemKind>(kind))},
                        {"name", entryName},
-                       {"label", refhost::LabelOf(object, entryName, language_)},
-                       {"help", Text(object, "Help", language_)}});
+                       {"label", refhost::LabelOf(object, entryName, language)},
+                       {"help", Text(object, "Help", language)}});
   }
   Json diagnostics = Json::array();
   for (auto i = firstMessage; i < host_.Diagnostics().size(); ++i) diagnostics.push_back(host_.Diagnostics()[i]);
   return {{"name", name},
-          {"label", refhost::LabelOf(refhost::RenderObject(*menu), name, language_)},
+          {"label", refhost::LabelOf(refhost::RenderObject(*menu), name, language)},
           {"entries", entries},
           {"hidden", hidden},
           {"component_requests", asked + variables.size()},
@@ -380,10 +387,75 @@ void HostSession::RefuseWhileBusy(const char* what) {
   }
 }
 
-dd::Variant HostSession::ParseGiven(const std::string& name, const Json& object, const Json& given) {
+std::unique_lock<std::mutex> HostSession::Exclusive(const char* what) {
+  // At once, rather than after waiting for the lock a download holds throughout.
+  RefuseWhileBusy(what);
+  std::unique_lock lock(session_);
+  // A method marks itself running under this lock, so what began meanwhile is seen here.
+  RefuseWhileBusy(what);
+  return lock;
+}
+
+namespace {
+
+bool NoAnswer(const std::string& reason) {
+  return reason == "no answer" || reason == "the device stopped answering" || reason.rfind("unreadable reply", 0) == 0;
+}
+
+std::int64_t Milliseconds(std::chrono::system_clock::time_point time) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(time.time_since_epoch()).count();
+}
+
+}  // namespace
+
+refhost::ReadOutcome HostSession::ReadAndNote(const std::vector<std::string>& names) {
+  try {
+    auto outcome = refhost::ReadFromDevice(host_, model_, refhost::PlanReads(host_, names));
+    NoteOutcome(outcome);
+    return outcome;
+  } catch (const dd::Error&) {
+    NoteLinkFailure();
+    throw;
+  }
+}
+
+void HostSession::NoteOutcome(const refhost::ReadOutcome& outcome) {
+  // A response code is an answer too; what no command carries asks nothing.
+  bool answered = !outcome.read.empty();
+  bool silent = false;
+  for (const auto& [name, reason] : outcome.notRead) {
+    if (NoAnswer(reason)) {
+      silent = true;
+    } else if (reason != "no read command carries it" && reason != refhost::kOtherMeaning) {
+      answered = true;
+    }
+  }
+  if (answered) {
+    link_.answering = true;
+    link_.lastAnswer = std::chrono::system_clock::now();
+    link_.failingSince.reset();
+  } else if (silent) {
+    NoteLinkFailure();
+  }
+}
+
+void HostSession::NoteLinkFailure() {
+  link_.answering = false;
+  if (!link_.failingSince) link_.failingSince = std::chrono::system_clock::now();
+}
+
+Json HostSession::LinkStateJson() const {
+  const auto at = [](const auto& time) { return time ? Json(Milliseconds(*time)) : Json(nullptr); };
+  return {{"answering", link_.answering},
+          {"last_answer_ms", at(link_.lastAnswer)},
+          {"failing_since_ms", at(link_.failingSince)}};
+}
+
+dd::Variant HostSession::ParseGiven(const std::string& name, const Json& object, const Json& given,
+                                    const std::string& language) {
   refhost::Parsed parsed;
   if (given.is_string()) {
-    parsed = refhost::ParseValue(object, given.get<std::string>(), language_);
+    parsed = refhost::ParseValue(object, given.get<std::string>(), language);
   } else if (given.is_number()) {
     const auto kind = KindOf(Field(object, "TypeInfo") ? object["TypeInfo"] : Json::object());
     const double number = given.get<double>();
@@ -392,20 +464,19 @@ dd::Variant HostSession::ParseGiven(const std::string& name, const Json& object,
       parsed.refusal = whole ? "takes a whole number" : "takes a number";
     } else {
       const auto value = whole ? dd::Variant::Long(static_cast<std::int32_t>(number)) : dd::Variant::Double(number);
-      parsed.refusal = refhost::CheckValue(object, value, language_);
+      parsed.refusal = refhost::CheckValue(object, value, language);
       if (parsed.refusal.empty()) parsed.value = value;
     }
   } else {
     throw ApiError(400, "\"value\" takes a number or a text");
   }
   if (!parsed.value)
-    throw ApiError(422, refhost::LabelOf(object, name, language_) + ": " + Refusal(name, parsed.refusal));
+    throw ApiError(422, refhost::LabelOf(object, name, language) + ": " + Refusal(name, parsed.refusal));
   return *parsed.value;
 }
 
-Json HostSession::Send(const std::string& name, const Json& given) {
-  RefuseWhileBusy("a write");
-  std::lock_guard lock(session_);
+Json HostSession::Send(const std::string& name, const Json& given, const std::string& language) {
+  const auto lock = Exclusive("a write");
   if (!host_.Items().Find(name, kVariable)) throw ApiError(404, "no variable named '" + name + "'");
   bool valid = true;
   const auto object = Describe(name, &valid);
@@ -417,12 +488,12 @@ Json HostSession::Send(const std::string& name, const Json& given) {
   if (const auto* actions = Field(object, "PostEditActions")) methods = RefNames(*actions);
   if (methods.empty()) throw ApiError(422, "the component names no post-edit method that writes '" + name + "'");
 
-  const auto value = ParseGiven(name, object, given);
+  const auto value = ParseGiven(name, object, given, language);
 
   auto& state = host_.HostState();
   const auto before = host_.Value(name);
   Json transcript = Json::array();
-  state.language = language_;
+  state.language = language;
   state.ask = nullptr;
   state.delay = nullptr;
   state.interrupt = nullptr;
@@ -435,7 +506,7 @@ Json HostSession::Send(const std::string& name, const Json& given) {
     for (const auto& method : methods) {
       state.answers.clear();
       state.hostAbort = refhost::State::HostAbort::None;
-      message = refhost::RunWriteMethod(host_, model_, method, language_, "ddhost serve");
+      message = refhost::RunWriteMethod(host_, model_, method, language, "ddhost serve");
       if (!message.empty()) {
         written = false;
         break;
@@ -465,8 +536,7 @@ Json HostSession::Send(const std::string& name, const Json& given) {
   for (const auto& variable : reread) {
     if (!IsSecret(variable)) wanted.push_back(variable);
   }
-  const auto plan = refhost::PlanReads(host_, wanted);
-  const auto outcome = refhost::ReadFromDevice(host_, model_, plan);
+  const auto outcome = ReadAndNote(wanted);
   std::vector<std::string> shown = reread;
   if (const auto dependents = unitDependents_.find(name); dependents != unitDependents_.end()) {
     for (const auto& variable : dependents->second) {
@@ -476,7 +546,7 @@ Json HostSession::Send(const std::string& name, const Json& given) {
   Json updated = Json::array();
   std::map<std::string, bool> asked;
   for (const auto& variable : shown) {
-    auto entry = VariableEntry(variable, false, asked);
+    auto entry = VariableEntry(variable, false, asked, language);
     if (const auto notRead = outcome.notRead.find(variable); notRead != outcome.notRead.end()) {
       entry["not_read"] = notRead->second;
     }
@@ -487,19 +557,19 @@ Json HostSession::Send(const std::string& name, const Json& given) {
           {"updated", updated}};
 }
 
-Json HostSession::Read(const std::vector<std::string>& names) {
-  RefuseWhileBusy("a read");
-  std::lock_guard lock(session_);
+Json HostSession::Read(const std::vector<std::string>& names, const std::string& language) {
+  const auto lock = Exclusive("a read");
   std::vector<std::string> wanted;
   for (const auto& name : names) {
     if (!host_.Items().Find(name, kVariable)) throw ApiError(404, "no variable named '" + name + "'");
     if (!IsSecret(name)) wanted.push_back(name);
   }
-  const auto outcome = refhost::ReadFromDevice(host_, model_, refhost::PlanReads(host_, wanted));
+  host_.HostState().language = language;
+  const auto outcome = ReadAndNote(wanted);
   Json out = Json::array();
   std::map<std::string, bool> asked;
   for (const auto& name : names) {
-    auto entry = VariableEntry(name, false, asked);
+    auto entry = VariableEntry(name, false, asked, language);
     if (const auto notRead = outcome.notRead.find(name); notRead != outcome.notRead.end()) {
       entry["not_read"] = notRead->second;
     }
@@ -508,8 +578,9 @@ Json HostSession::Read(const std::vector<std::string>& names) {
   return {{"variables", out}, {"exchanges", outcome.exchanges}};
 }
 
-Json HostSession::Trend() {
-  std::lock_guard lock(session_);
+Json HostSession::Trend(const std::string& language) {
+  // The trend writes the value store that a method waiting for an answer still uses.
+  const auto lock = Exclusive("the trend");
   // The dynamic variables as the component's item array and collections give
   // them: each one's digital value (with its units) and analog value.
   struct Measured {
@@ -550,27 +621,35 @@ Json HostSession::Trend() {
     if (!m.units.empty()) wanted.push_back(m.units);
     if (const auto holder = unitHolders_.find(m.name); holder != unitHolders_.end()) wanted.push_back(holder->second);
   }
-  const auto outcome = refhost::ReadFromDevice(host_, model_, refhost::PlanReads(host_, wanted));
+  host_.HostState().language = language;
+  refhost::ReadOutcome outcome;
+  try {
+    outcome = ReadAndNote(wanted);
+  } catch (const dd::Error& e) {
+    // A link that fails is a sample not read: the trend shows a gap, not an error.
+    for (const auto& name : wanted) outcome.notRead[name] = e.Message();
+  }
   Json values = Json::array();
   std::map<std::string, bool> asked;
   for (const auto& m : measured) {
-    auto entry = VariableEntry(m.name, true, asked);
-    if (entry["unit"] == "" && !m.units.empty()) entry["unit"] = VariableEntry(m.units, true, asked)["shown"];
-    const bool notRead = outcome.notRead.contains(m.name);
+    auto entry = VariableEntry(m.name, true, asked, language);
+    if (entry["unit"] == "" && !m.units.empty()) entry["unit"] = VariableEntry(m.units, true, asked, language)["shown"];
+    const auto notRead = outcome.notRead.find(m.name);
+    const bool read = notRead == outcome.notRead.end();
     values.push_back({{"name", m.name},
                       {"label", entry["label"]},
-                      {"value", notRead ? Json(nullptr) : entry["value"]},
-                      {"shown", notRead ? Json(nullptr) : entry["shown"]},
-                      {"unit", entry["unit"]}});
+                      {"value", read ? entry["value"] : Json(nullptr)},
+                      {"shown", read ? entry["shown"] : Json(nullptr)},
+                      {"unit", entry["unit"]},
+                      {"not_read", read ? Json(nullptr) : Json(notRead->second)}});
   }
-  const auto now =
-      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch());
-  return {{"time_ms", now.count()}, {"values", values}};
+  return {
+      {"time_ms", Milliseconds(std::chrono::system_clock::now())}, {"values", values}, {"link_state", LinkStateJson()}};
 }
 
 // ---- methods ----
 
-Json HostSession::Methods() {
+Json HostSession::Methods(const std::string& language) {
   std::lock_guard lock(session_);
   Json out = Json::array();
   for (const auto& item : host_.RegisteredItems()) {
@@ -578,31 +657,41 @@ Json HostSession::Methods() {
     if (item->RefNode()->Kind() != kMethod || postEditMethods_.contains(name) || !Ask(name, kMethod)) continue;
     const auto object = refhost::RenderObject(*item);
     // What the component gives no label is no procedure for a user.
-    if (Text(object, "Label", language_).empty()) continue;
+    if (Text(object, "Label", language).empty()) continue;
     out.push_back({{"name", name},
-                   {"label", refhost::LabelOf(object, name, language_)},
-                   {"help", Text(object, "Help", language_)}});
+                   {"label", refhost::LabelOf(object, name, language)},
+                   {"help", Text(object, "Help", language)}});
   }
   return out;
 }
 
-Json HostSession::StartMethod(const std::string& name) {
-  {
-    std::lock_guard lock(session_);
-    if (!host_.Items().Find(name, kMethod)) throw ApiError(404, "no method named '" + name + "'");
-    if (!Ask(name, kMethod))
-      throw ApiError(422, "the method '" + name + "' is not valid in the device's configuration");
-  }
-  {
-    std::lock_guard dialogue(dialogueMutex_);
+Json HostSession::StartMethod(const std::string& name, const std::string& language) {
+  const auto refuse = [this] {
     if (dialogue_.running) {
       throw ApiError(409, "busy: the method '" + dialogue_.method + "' is running; one method at a time");
     }
     if (downloading_) throw ApiError(409, "busy: a download is running; the method waits until it has ended");
     if (stopping_) throw ApiError(503, "the server is stopping");
-    if (runner_.joinable()) runner_.join();  // the previous run has ended
+  };
+  {
+    std::lock_guard dialogue(dialogueMutex_);
+    refuse();
+  }
+  // Running is marked under the session lock: a request that takes the lock
+  // after this sees the method, one that took it before has ended.
+  std::lock_guard lock(session_);
+  const auto item = host_.Items().Find(name, kMethod);
+  if (!item) throw ApiError(404, "no method named '" + name + "'");
+  if (!Ask(name, kMethod)) throw ApiError(422, "the method '" + name + "' is not valid in the device's configuration");
+  {
+    std::lock_guard dialogue(dialogueMutex_);
+    refuse();
+    // The previous run has ended; its thread no longer needs the session lock.
+    if (runner_.joinable()) runner_.join();
     dialogue_ = Dialogue{};
     dialogue_.method = name;
+    dialogue_.label = refhost::LabelOf(refhost::RenderObject(*item), name, language);
+    dialogue_.language = language;
     dialogue_.running = true;
     interrupt_ = 0;
   }
@@ -640,7 +729,7 @@ std::optional<std::string> HostSession::WaitForAnswer(std::unique_lock<std::mute
       question.shown["min"] = Limit(*type, "MinValue");
       question.shown["max"] = Limit(*type, "MaxValue");
     }
-    question.shown["label"] = refhost::LabelOf(object, asked.variable, language_);
+    question.shown["label"] = refhost::LabelOf(object, asked.variable, host_.HostState().language);
   }
   std::unique_lock dialogue(dialogueMutex_);
   question.id = dialogue_.nextQuestion++;
@@ -697,7 +786,10 @@ void HostSession::RunMethod(std::string name) {
   state.exchanges = 0;
   state.exchangeLimit = options_.maxExchanges;
   state.sleepDelays = false;
-  state.language = language_;
+  {
+    std::lock_guard dialogue(dialogueMutex_);
+    state.language = dialogue_.language;
+  }
   state.interrupt = &interrupt_;
   state.echo = [this](const std::string& line) {
     std::lock_guard dialogue(dialogueMutex_);
@@ -743,6 +835,7 @@ Json HostSession::MethodState() {
     delay["elapsed_ms"] = now.count() - delay["started_ms"].get<std::int64_t>();
   }
   return {{"method", dialogue_.method.empty() ? Json(nullptr) : Json(dialogue_.method)},
+          {"label", dialogue_.method.empty() ? Json(nullptr) : Json(dialogue_.label)},
           {"running", dialogue_.running},
           {"transcript", dialogue_.transcript},
           {"question", dialogue_.question ? dialogue_.question->shown : Json(nullptr)},
@@ -760,7 +853,7 @@ std::string HostSession::MethodTranscript() {
   return out.str();
 }
 
-Json HostSession::Answer(std::int64_t id, const Json& given) {
+Json HostSession::Answer(std::int64_t id, const Json& given, const std::string& language) {
   std::string answer;
   if (given.is_string()) {
     answer = given.get<std::string>();
@@ -786,7 +879,7 @@ Json HostSession::Answer(std::int64_t id, const Json& given) {
   }
   // A value entry for a variable takes what the variable's type and limits take.
   if (variable && answer != "cancel" && answer != "abort") {
-    const auto parsed = refhost::ParseValue(*variable, answer, language_);
+    const auto parsed = refhost::ParseValue(*variable, answer, language);
     if (!parsed.value) throw ApiError(422, Refusal(variableName, parsed.refusal));
   }
   std::lock_guard dialogue(dialogueMutex_);

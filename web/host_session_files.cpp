@@ -74,8 +74,7 @@ void HostSession::EndDownload() {
 }
 
 Json HostSession::UploadFile() {
-  RefuseWhileBusy("an upload");
-  std::lock_guard lock(session_);
+  const auto lock = Exclusive("an upload");
   document_ = refhost::Upload(host_, model_, refhost::UtcNow());
   return {{"file", refhost::ToJson(*document_)}, {"summary", DocumentSummary()}};
 }
@@ -103,13 +102,13 @@ Json HostSession::FileDocument() {
   return refhost::ToJson(OpenDocument());
 }
 
-Json HostSession::OfflinePage(const std::string& menu) {
+Json HostSession::OfflinePage(const std::string& menu, const std::string& language) {
   std::lock_guard lock(session_);
   const DocumentValues values(host_, OpenDocument());
-  return Page(menu, true);
+  return Page(menu, true, language);
 }
 
-Json HostSession::EditOffline(const std::string& name, const Json& given) {
+Json HostSession::EditOffline(const std::string& name, const Json& given, const std::string& language) {
   std::lock_guard lock(session_);
   auto& document = OpenDocument();
   auto kept = std::find_if(document.values.begin(), document.values.end(),
@@ -120,16 +119,15 @@ Json HostSession::EditOffline(const std::string& name, const Json& given) {
   bool valid = true;
   const auto object = Describe(name, &valid);
   if (!valid) throw ApiError(422, "'" + name + "' is not valid with the file's values");
-  const auto value = refhost::InFileKind(object, ParseGiven(name, object, given));
+  const auto value = refhost::InFileKind(object, ParseGiven(name, object, given, language));
   kept->raw = value;
   kept->notRead.clear();
   kept->shown = refhost::ShowValue(name, object, value, "");
-  return {{"name", name}, {"shown", refhost::ShowValue(name, object, value, language_)}};
+  return {{"name", name}, {"shown", refhost::ShowValue(name, object, value, language)}};
 }
 
 Json HostSession::Compare() {
-  RefuseWhileBusy("a comparison");
-  std::lock_guard lock(session_);
+  const auto lock = Exclusive("a comparison");
   auto document = OpenDocument();
   const auto device = refhost::Upload(host_, model_, refhost::UtcNow());
   try {
@@ -148,13 +146,15 @@ Json HostSession::Compare() {
   return {{"differences", differences}};
 }
 
-Json HostSession::Download(bool dryRun) {
+Json HostSession::Download(bool dryRun, const std::string& language) {
+  // Refused at once while a method runs, then decided under the lock the download holds throughout.
+  RefuseWhileBusy("the download");
+  std::lock_guard lock(session_);
   BeginDownload();
   struct Ending {
     HostSession* session;
     ~Ending() { session->EndDownload(); }
   } ending{this};
-  std::lock_guard lock(session_);
   const auto document = OpenDocument();
   const auto device = refhost::Upload(host_, model_, refhost::UtcNow());
   try {
@@ -176,7 +176,7 @@ Json HostSession::Download(bool dryRun) {
     throw ApiError(422, "nothing written: the file holds values the component refuses", std::move(report));
   }
   auto& state = host_.HostState();
-  state.language = language_;
+  state.language = language;
   state.ask = nullptr;
   state.delay = nullptr;
   state.interrupt = nullptr;
@@ -192,13 +192,13 @@ Json HostSession::Download(bool dryRun) {
         for (const auto& method : write.methods) {
           state.answers.clear();
           state.hostAbort = refhost::State::HostAbort::None;
-          refusal = refhost::RunWriteMethod(host_, model_, method, language_, "ddhost serve");
+          refusal = refhost::RunWriteMethod(host_, model_, method, language, "ddhost serve");
           if (!refusal.empty()) break;
         }
         // The store holds what the device holds.
         if (!refusal.empty()) host_.SetValue(write.name, before);
         if (refusal.empty()) {
-          if (const auto held = refhost::HeldInstead(host_, write.name, write.value, language_); !held.empty()) {
+          if (const auto held = refhost::HeldInstead(host_, write.name, write.value, language); !held.empty()) {
             refusal = "the device holds " + held;
           }
         }
