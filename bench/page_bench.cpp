@@ -5,6 +5,7 @@
 
 #include "host/item_kind.hpp"
 #include "methods/host.hpp"
+#include "services/device_session.hpp"
 #include "shell/dd_data_model.hpp"
 #include "sim/attach.hpp"
 #include "sim/simulated_device.hpp"
@@ -16,6 +17,7 @@ namespace {
 struct Served {
   refhost::RefHost host;
   dd::DDDataModel model{host, dd::ComponentSettings{}};
+  std::unique_ptr<refhost::DeviceSession> core;
   std::unique_ptr<web::HostSession> session;
   Served() {
     host.InitAll(model);
@@ -24,7 +26,8 @@ struct Served {
 
     sim::Attach(host, attached);
     sim::SeedStore(host, *attached);
-    session = std::make_unique<web::HostSession>(host, model, web::SessionOptions{});
+    core = std::make_unique<refhost::DeviceSession>(host, model);
+    session = std::make_unique<web::HostSession>(*core, web::SessionOptions{});
   }
 };
 
@@ -32,10 +35,10 @@ struct Served {
 std::string LargestSubmenu(web::HostSession& session) {
   std::string best;
   std::size_t most = 0;
-  const auto tree = session.Tree("root_menu");
+  const auto tree = session.Tree("root_menu", "");
   for (const auto& menu : tree["menus"]) {
     const auto name = menu["name"].get<std::string>();
-    const auto entries = session.MenuPage(name)["entries"].size();
+    const auto entries = session.MenuPage(name, "")["entries"].size();
     if (entries > most) {
       most = entries;
       best = name;
@@ -49,7 +52,7 @@ void BM_MenuPageServer(benchmark::State& state) {
   const auto name = LargestSubmenu(*s.session);
   refhost::Json page;
   for (auto _ : state) {
-    page = s.session->MenuPage(name);
+    page = s.session->MenuPage(name, "");
     benchmark::DoNotOptimize(page.dump());
   }
   state.SetLabel(name);
@@ -63,7 +66,7 @@ void BM_MenuPageServer(benchmark::State& state) {
 void BM_MenuPageDescribe(benchmark::State& state) {
   Served s;
   const auto name = LargestSubmenu(*s.session);
-  const auto page = s.session->MenuPage(name);
+  const auto page = s.session->MenuPage(name, "");
   struct Item {
     std::string name;
     std::int32_t kind;

@@ -131,19 +131,20 @@ void Jobs::Loop() {
     if (stopping_) return;
     auto job = queue_.front();
     queue_.pop_front();
+    Started(job);
     lock.unlock();
     Execute(job);
     lock.lock();
   }
 }
 
-void Jobs::Execute(const std::shared_ptr<Job>& job) {
-  {
-    std::lock_guard lock(mutex_);
-    job->state = JobState::Running;
-    running_.push_back(job);
-  }
+void Jobs::Started(const std::shared_ptr<Job>& job) {
+  job->state = JobState::Running;
+  running_.push_back(job);
   changed_.notify_all();
+}
+
+void Jobs::Execute(const std::shared_ptr<Job>& job) {
   JobContext context(*this, job);
   Json result;
   std::exception_ptr failure;
@@ -185,6 +186,7 @@ std::shared_ptr<Jobs::Job> Jobs::TakeQuick(std::unique_lock<std::mutex>&) {
   if (it == queue_.end()) return nullptr;
   auto job = *it;
   queue_.erase(it);
+  Started(job);
   return job;
 }
 
@@ -196,10 +198,9 @@ std::int64_t Jobs::Submit(std::string name, JobKind kind, Work work) {
     const auto refuse = [&](const Job& holder, const std::string& what) {
       throw Busy("busy: " + holder.name + " is running; " + what + " waits until it has ended", holder.name);
     };
-    // A device job never runs beside an exclusive one, nor an exclusive one beside any device job.
-    const auto conflicts = [kind](const Job& other) {
-      return other.kind == JobKind::Exclusive || (kind == JobKind::Exclusive && other.kind == JobKind::Device);
-    };
+    // Nothing else reaches the device while an exclusive job holds it or waits
+    // for it; an exclusive job waits for the short device jobs ahead of it.
+    const auto conflicts = [](const Job& other) { return other.kind == JobKind::Exclusive; };
     if (kind != JobKind::Quick) {
       for (const auto& job : running_) {
         if (conflicts(*job)) refuse(*job, name);
@@ -259,8 +260,8 @@ Json Jobs::Run(std::string name, JobKind kind, Work work) {
 std::optional<Json> Jobs::RunWithin(std::string name, JobKind kind, Work work, std::chrono::milliseconds within) {
   if (OnOwnerThread()) return Run(std::move(name), kind, std::move(work));
   const auto id = Submit(std::move(name), kind, std::move(work));
-  const auto job = Wait(id, std::chrono::steady_clock::now() + within);
-  std::lock_guard lock(mutex_);
+  auto job = Wait(id, std::chrono::steady_clock::now() + within);
+  std::unique_lock lock(mutex_);
   if (job->state == JobState::Queued) {
     queue_.erase(std::remove(queue_.begin(), queue_.end(), job), queue_.end());
     job->state = JobState::Cancelled;
@@ -268,7 +269,8 @@ std::optional<Json> Jobs::RunWithin(std::string name, JobKind kind, Work work, s
     Finish(job);
     return std::nullopt;
   }
-  if (!Ended(job->state)) return std::nullopt;
+  // Started: what it uses belongs to the caller, so the caller waits for its end.
+  changed_.wait(lock, [&] { return Ended(job->state); });
   if (job->failure) std::rethrow_exception(job->failure);
   return job->result;
 }
@@ -282,6 +284,11 @@ std::optional<JobView> Jobs::View(std::int64_t id) const {
   const auto it = jobs_.find(id);
   if (it == jobs_.end()) return std::nullopt;
   return ViewOf(*it->second);
+}
+
+void Jobs::Await(std::int64_t id) {
+  if (OnOwnerThread()) return;  // a job cannot wait for itself
+  Wait(id, std::nullopt);
 }
 
 bool Jobs::Cancel(std::int64_t id) {

@@ -32,8 +32,9 @@ struct Busy : std::runtime_error {
 
 enum class JobKind {
   Quick,      // asks the component only (a page, a tree): runs while a device job waits for the user
-  Device,     // exchanges with the device (a send, a trend sample): refused while an exclusive job holds it
-  Exclusive,  // holds the device from start to end (a method, an upload, a download, a full read)
+  Device,     // a short exchange (a send, a trend sample): refused while an exclusive job holds the device
+  Exclusive,  // holds the device from start to end (a method, an upload, a download): one at a time, after
+              // the device jobs queued before it
 };
 
 enum class JobState { Queued, Running, Done, Failed, Cancelled };
@@ -98,11 +99,13 @@ class Jobs {
   // Submits and waits for its end; a failure comes back as the job threw it.
   // Called from a job (the owner's own thread), it runs at once.
   Json Run(std::string name, JobKind kind, Work work);
-  // Like Run, but waits at most `within`: nothing when the job has not ended by
-  // then (a job that has not started is cancelled).
+  // Like Run, but gives up when the job has not started within `within`: it is
+  // cancelled and nothing comes back. One that started is waited for.
   std::optional<Json> RunWithin(std::string name, JobKind kind, Work work, std::chrono::milliseconds within);
 
   std::optional<JobView> View(std::int64_t id) const;
+  // Waits until the job has ended (at once for one that is gone).
+  void Await(std::int64_t id);
   // Cancels a queued job at once, asks a running one to stop; false for no such job.
   bool Cancel(std::int64_t id);
   // The job that holds the device now or will next (an exclusive job), if any.
@@ -115,6 +118,8 @@ class Jobs {
   friend class JobContext;
   using Job = JobContext::Job;
   void Loop();
+  // Marks a job taken from the queue as running (the lock held).
+  void Started(const std::shared_ptr<Job>& job);
   void Execute(const std::shared_ptr<Job>& job);
   void Finish(const std::shared_ptr<Job>& job);
   // The first queued quick job, taken out of the queue; none when none waits.

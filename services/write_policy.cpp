@@ -7,6 +7,7 @@
 #include "host/item_kind.hpp"
 #include "methods/host.hpp"
 #include "methods/method_run.hpp"
+#include "services/presentation.hpp"
 #include "services/reader.hpp"
 #include "services/write_value.hpp"
 #include "shell/dd_data_model.hpp"
@@ -64,6 +65,32 @@ Writability CheckWritable(RefHost& host, dd::DDDataModel& model, const std::stri
   } else if (out.methods.empty()) {
     out.refusal = "the component names no post-edit method that writes it";
   }
+  return out;
+}
+
+CheckedWrites CheckWrites(RefHost& host, dd::DDDataModel& model,
+                          const std::vector<std::pair<std::string, std::string>>& typed, const std::string& language) {
+  CheckedWrites out;
+  std::vector<std::pair<std::string, dd::Variant>> before;
+  for (const auto& [name, text] : typed) {
+    auto writable = CheckWritable(host, model, name);
+    std::string refusal = writable.refusal;
+    Parsed parsed;
+    if (refusal.empty()) {
+      parsed = ParseValue(writable.object, text, language);
+      refusal = parsed.refusal;
+    }
+    if (!refusal.empty() || !parsed.value) {
+      out.refused = name;
+      out.refusal = refusal.empty() ? "the value is not accepted" : refusal;
+      out.writes.clear();
+      break;
+    }
+    before.emplace_back(name, host.Value(name));
+    host.SetValue(name, *parsed.value);
+    out.writes.push_back({name, *parsed.value, std::move(writable.methods)});
+  }
+  for (auto it = before.rbegin(); it != before.rend(); ++it) host.SetValue(it->first, it->second);
   return out;
 }
 

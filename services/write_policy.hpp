@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "host/variant.hpp"
@@ -37,6 +38,19 @@ struct Write {
   dd::Variant value;
   std::vector<std::string> methods;
 };
+
+// Checks typed values as one request: each against its variable as the
+// component describes it with the values before it in place (a mode written
+// first makes the variables of that mode valid), nothing sent. The store is
+// left as it was. The refusal names the variable; the access code's value is
+// never repeated.
+struct CheckedWrites {
+  std::vector<Write> writes;
+  std::string refused;  // the variable refused, "" when all are accepted
+  std::string refusal;  // why
+};
+CheckedWrites CheckWrites(RefHost& host, dd::DDDataModel& model,
+                          const std::vector<std::pair<std::string, std::string>>& typed, const std::string& language);
 
 struct WriteResult {
   enum class Status { Written, HeldInstead, Refused, NotTried };

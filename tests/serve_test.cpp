@@ -1,16 +1,21 @@
 // The web API of ddhost serve, through HTTP on 127.0.0.1: the token, menu
-// pages, values checked and sent, and a method played through its dialogue.
+// pages, values checked and sent, a method played through its dialogue, the
+// language of each request, and whether the device answers.
 #include <gtest/gtest.h>
 #include <httplib.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <map>
 #include <memory>
+#include <span>
 #include <thread>
 #include <tuple>
 
+#include "hart/link.hpp"
 #include "methods/host.hpp"
+#include "services/device_session.hpp"
 #include "shell/dd_data_model.hpp"
 #include "sim/attach.hpp"
 #include "sim/simulated_device.hpp"
@@ -35,12 +40,19 @@ class Serve : public ::testing::Test {
     sessionOptions.link = "the simulated device";
     // A test that leaves a question open ends within a moment.
     sessionOptions.questionTimeout = std::chrono::seconds(20);
-    session_ = std::make_unique<web::HostSession>(host_, model_, sessionOptions);
+    core_ = std::make_unique<refhost::DeviceSession>(host_, model_);
+    session_ = std::make_unique<web::HostSession>(*core_, sessionOptions);
     server_ = std::make_unique<web::Server>(*session_, "127.0.0.1", 0, web::NewToken());
     thread_ = std::thread([this] { server_->Run(); });
-    client_ = std::make_unique<httplib::Client>("127.0.0.1", server_->Port());
-    client_->set_read_timeout(10, 0);
-    client_->set_default_headers({{web::kTokenHeader, server_->Token()}});
+    client_ = NewClient();
+  }
+
+  // A client of its own, for requests made beside those of client_.
+  std::unique_ptr<httplib::Client> NewClient() {
+    auto client = std::make_unique<httplib::Client>("127.0.0.1", server_->Port());
+    client->set_read_timeout(60, 0);
+    client->set_default_headers({{web::kTokenHeader, server_->Token()}});
+    return client;
   }
 
   void TearDown() override {
@@ -57,11 +69,35 @@ class Serve : public ::testing::Test {
     if (!res) return {0, nullptr};
     return {res->status, Json::parse(res->body, nullptr, false)};
   }
-  std::pair<int, Json> Post(const std::string& path, const Json& body) {
-    const auto res = client_->Post(path.c_str(), body.dump(), "application/json");
+  std::pair<int, Json> Post(const std::string& path, const Json& body) { return Post(*client_, path, body); }
+  static std::pair<int, Json> Post(httplib::Client& client, const std::string& path, const Json& body) {
+    const auto res = client.Post(path.c_str(), body.dump(), "application/json");
     EXPECT_TRUE(res) << path;
     if (!res) return {0, nullptr};
     return {res->status, Json::parse(res->body, nullptr, false)};
+  }
+
+  // A long operation: 202 with the job's number, then its progress until it
+  // ends (bounded). Answers as a plain request would: 200 and the result, or the
+  // refusal's status and body; a request refused at once keeps its own.
+  std::pair<int, Json> PostJob(const std::string& path, const Json& body) {
+    auto [status, started] = Post(path, body);
+    if (status != 202) return {status, started};
+    const auto url = "/api/job/" + std::to_string(started["job"].get<std::int64_t>());
+    for (int i = 0; i < 6000; ++i) {
+      auto [jobStatus, job] = Get(url);
+      EXPECT_EQ(jobStatus, 200) << job.dump();
+      const auto state = job["state"].get<std::string>();
+      if (state == "done") return {200, job["result"]};
+      if (state == "failed" || state == "cancelled") {
+        Json refusal = {{"error", job["error"]}};
+        if (job.contains("detail") && !job["detail"].is_null()) refusal["detail"] = job["detail"];
+        return {job.value("status", Json(500)).get<int>(), refusal};
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ADD_FAILURE() << path << ": the job did not end";
+    return {0, nullptr};
   }
 
   // Polls the dialogue until it asks a question not seen yet (or ends); bounded.
@@ -101,6 +137,7 @@ class Serve : public ::testing::Test {
   refhost::RefHost host_;
   dd::DDDataModel model_{host_, dd::ComponentSettings{dd::kDefaultDeviceAccessCode}};
   std::shared_ptr<sim::SimulatedDevice> device_;
+  std::unique_ptr<refhost::DeviceSession> core_;
   std::unique_ptr<web::HostSession> session_;
   std::unique_ptr<web::Server> server_;
   std::thread thread_;
@@ -205,12 +242,6 @@ TEST_F(Serve, MenuPageShowsTheEntriesAsTheComponentDescribesThem) {
   for (const auto& entry : page["entries"]) EXPECT_TRUE(entry["valid"].get<bool>()) << entry["name"];
   // Every variable of the page is asked for once.
   EXPECT_LE(page["component_requests"].get<int>(), 1 + static_cast<int>(page["entries"].size()) + 2);
-
-  const auto [languageStatus, ignored] = Post("/api/language", {{"language", "de"}});
-  EXPECT_EQ(languageStatus, 200);
-  const auto german = Get("/api/menu/group_setup2_menu").second;
-  EXPECT_EQ((*Entry(german, "manu_temperature_offset"))["label"], "Temp.Korrekt.");
-  EXPECT_EQ(Post("/api/language", {{"language", "xx"}}).first, 422);
   EXPECT_EQ(Get("/api/menu/no_such_menu").first, 404);
 }
 
@@ -335,7 +366,7 @@ Json& FileValue(Json& file, const std::string& name) {
 
 TEST_F(Serve, ConfigurationFileIsEditedOfflineComparedAndDownloaded) {
   EXPECT_EQ(Get("/api/file").first, 409);  // nothing open yet
-  auto [status, uploaded] = Post("/api/file/upload", Json::object());
+  auto [status, uploaded] = PostJob("/api/file/upload", Json::object());
   ASSERT_EQ(status, 200) << uploaded.dump();
   auto file = uploaded["file"];
   EXPECT_EQ(file["format"], "ddhost-configuration");
@@ -380,12 +411,12 @@ TEST_F(Serve, ConfigurationFileIsEditedOfflineComparedAndDownloaded) {
                                           "manu_unit_display_conductivity"};
   EXPECT_EQ(differing, three);
 
-  auto [dryStatus, dry] = Post("/api/file/download", {{"dry_run", true}});
+  auto [dryStatus, dry] = PostJob("/api/file/download", {{"dry_run", true}});
   ASSERT_EQ(dryStatus, 200) << dry.dump();
   EXPECT_EQ(dry["writes"].size(), 3U);
   EXPECT_TRUE(device_->Changed().empty());
 
-  auto [downloadStatus, done] = Post("/api/file/download", Json::object());
+  auto [downloadStatus, done] = PostJob("/api/file/download", Json::object());
   ASSERT_EQ(downloadStatus, 200) << done.dump();
   for (const auto& write : done["writes"]) EXPECT_TRUE(write["written"].get<bool>()) << write.dump();
   std::vector<std::string> changed;
@@ -405,7 +436,7 @@ TEST_F(Serve, ConfigurationFileIsEditedOfflineComparedAndDownloaded) {
 }
 
 TEST_F(Serve, FilesTheDeviceMustNotTakeAreRefusedWithNothingWritten) {
-  auto file = Post("/api/file/upload", Json::object()).second["file"];
+  auto file = PostJob("/api/file/upload", Json::object()).second["file"];
   ASSERT_TRUE(file.is_object());
   auto damaged = file;
   damaged["variables"][0].erase("name");
@@ -420,7 +451,7 @@ TEST_F(Serve, FilesTheDeviceMustNotTakeAreRefusedWithNothingWritten) {
   other["device"]["device_type"] = other["device"]["device_type"].get<int>() + 1;
   FileValue(other, "manu_unit_display_conductivity")["raw"]["value"] = 67;
   ASSERT_EQ(Post("/api/file/open", {{"file", other}}).first, 200);
-  auto [status, body] = Post("/api/file/download", Json::object());
+  auto [status, body] = PostJob("/api/file/download", Json::object());
   EXPECT_EQ(status, 422) << body.dump();
   EXPECT_NE(body["error"].get<std::string>().find("device type"), std::string::npos) << body.dump();
 
@@ -429,7 +460,7 @@ TEST_F(Serve, FilesTheDeviceMustNotTakeAreRefusedWithNothingWritten) {
   FileValue(refused, "manu_unit_display_conductivity")["raw"]["value"] = 67;
   FileValue(refused, "manu_damping_measure_value")["raw"]["value"] = 61;
   ASSERT_EQ(Post("/api/file/open", {{"file", refused}}).first, 200);
-  std::tie(status, body) = Post("/api/file/download", Json::object());
+  std::tie(status, body) = PostJob("/api/file/download", Json::object());
   EXPECT_EQ(status, 422) << body.dump();
   ASSERT_TRUE(body.contains("detail")) << body.dump();
   EXPECT_EQ(body["detail"]["refused"][0]["name"], "manu_damping_measure_value") << body.dump();
@@ -437,10 +468,10 @@ TEST_F(Serve, FilesTheDeviceMustNotTakeAreRefusedWithNothingWritten) {
 }
 
 TEST_F(Serve, DownloadWaitsForNoMethodAndAMethodForNoDownload) {
-  ASSERT_EQ(Post("/api/file/upload", Json::object()).first, 200);
+  ASSERT_EQ(PostJob("/api/file/upload", Json::object()).first, 200);
   ASSERT_EQ(Post("/api/method/start", {{"name", "loop_test"}}).first, 202);
   ASSERT_FALSE(NextQuestion()["question"].is_null());
-  const auto [status, body] = Post("/api/file/download", Json::object());
+  const auto [status, body] = PostJob("/api/file/download", Json::object());
   EXPECT_EQ(status, 409);
   EXPECT_NE(body["error"].get<std::string>().find("busy"), std::string::npos);
   EXPECT_EQ(Post("/api/file/compare", Json::object()).first, 409);
@@ -450,7 +481,198 @@ TEST_F(Serve, DownloadWaitsForNoMethodAndAMethodForNoDownload) {
     if (!state["question"].is_null()) Post("/api/method/answer", {{"id", state["question"]["id"]}});
   }
   Ended();
-  EXPECT_EQ(Post("/api/file/download", {{"dry_run", true}}).first, 200);
+  EXPECT_EQ(PostJob("/api/file/download", {{"dry_run", true}}).first, 200);
+}
+
+TEST_F(Serve, EachRequestShowsTheTextsInItsOwnLanguage) {
+  host_.SetValue("manu_measurement_temperature", dd::Variant::Long(2));  // the offset is valid with PT100
+  struct Case {
+    const char* query;
+    int status;
+    const char* label;     // of the offset on Setup 2
+    const char* language;  // as the status tells it
+  };
+  // Interleaved as two browser tabs would ask: nothing one asks for stays for the other.
+  const Case cases[] = {
+      {"", 200, "Temp.correct.", ""},           {"?lang=de", 200, "Temp.Korrekt.", "de"},
+      {"", 200, "Temp.correct.", ""},           {"?lang=", 200, "Temp.correct.", ""},
+      {"?lang=de", 200, "Temp.Korrekt.", "de"}, {"?lang=xx", 422, nullptr, nullptr},
+      {"?lang=DE", 422, nullptr, nullptr},
+  };
+  for (const auto& c : cases) {
+    const auto [status, page] = Get(std::string("/api/menu/group_setup2_menu") + c.query);
+    EXPECT_EQ(status, c.status) << c.query;
+    const auto [statusCode, body] = Get(std::string("/api/status") + c.query);
+    EXPECT_EQ(statusCode, c.status) << c.query;
+    if (!c.label) continue;
+    const auto* offset = Entry(page, "manu_temperature_offset");
+    ASSERT_TRUE(offset) << c.query << ": " << page.dump();
+    EXPECT_EQ((*offset)["label"], c.label) << c.query;
+    EXPECT_EQ(body["language"], c.language) << c.query;
+  }
+  // Older pages set the language here: the code is checked, and nothing changes for the others.
+  const auto [set, answer] = Post("/api/language", {{"language", "de"}});
+  EXPECT_EQ(set, 200);
+  EXPECT_EQ(answer["language"], "de");
+  EXPECT_EQ(Post("/api/language", {{"language", "xx"}}).first, 422);
+  EXPECT_EQ((*Entry(Get("/api/menu/group_setup2_menu").second, "manu_temperature_offset"))["label"], "Temp.correct.");
+
+  // A method speaks the language of the request that started it; pages asked
+  // for meanwhile keep their own.
+  ASSERT_EQ(Post("/api/method/start?lang=de", {{"name", "loop_test"}}).first, 202);
+  auto state = NextQuestion();
+  ASSERT_FALSE(state["question"].is_null()) << state.dump();
+  EXPECT_EQ(state["question"]["prompt"].get<std::string>().rfind("WARNUNG", 0), 0U) << state.dump();
+  EXPECT_EQ((*Entry(Get("/api/menu/group_setup2_menu").second, "manu_temperature_offset"))["label"], "Temp.correct.");
+  EXPECT_EQ(Post("/api/method/answer", {{"id", state["question"]["id"]}}).first, 200);
+  state = NextQuestion();
+  ASSERT_FALSE(state["question"].is_null()) << state.dump();
+  EXPECT_EQ(Post("/api/method/abort", Json::object()).first, 200);
+  state = NextQuestion();  // the reminder of the abort method
+  if (!state["question"].is_null()) Post("/api/method/answer", {{"id", state["question"]["id"]}});
+  EXPECT_EQ(Ended()["outcome"], "aborted");
+}
+
+TEST_F(Serve, SendsBesideAMethodStartingNeverBreakTheMethod) {
+  host_.SetValue("manu_measurement_temperature", dd::Variant::Long(2));
+  // Several sends at once: those still waiting when the method starts must see it.
+  std::vector<std::unique_ptr<httplib::Client>> beside;
+  for (int i = 0; i < 3; ++i) beside.push_back(NewClient());
+  int refused = 0;
+  int sentFirst = 0;
+  for (int i = 0; i < 100 && !HasFailure(); ++i) {
+    const auto what = "try " + std::to_string(i);
+    std::vector<std::pair<int, Json>> sent(beside.size());
+    std::vector<std::thread> senders;
+    for (std::size_t k = 0; k < beside.size(); ++k) {
+      senders.emplace_back([&, k] {
+        std::this_thread::sleep_for(std::chrono::microseconds(100 * ((i + k) % 10)));
+        sent[k] = Post(*beside[k], "/api/send", {{"name", "manu_temperature_offset"}, {"value", k % 2 ? 1.5 : 1.0}});
+      });
+    }
+    const auto [status, started] = Post("/api/method/start", {{"name", "loop_test"}});
+    for (auto& sender : senders) sender.join();
+    ASSERT_EQ(status, 202) << what << ": " << started.dump();
+    for (const auto& [code, body] : sent) {
+      ASSERT_TRUE(code == 200 || code == 409) << what << ": " << code << " " << body.dump();
+      (code == 200 ? sentFirst : refused) += 1;
+      if (code == 409) {
+        EXPECT_NE(body.value("error", "").find("loop_test"), std::string::npos) << body.dump();
+      }
+    }
+    // The warning, then the choice: no send changed the method's dialogue.
+    auto state = NextQuestion();
+    ASSERT_FALSE(state["question"].is_null()) << what << ": no warning: " << state.dump();
+    ASSERT_EQ(Post("/api/method/answer", {{"id", state["question"]["id"]}}).first, 200) << what;
+    state = NextQuestion();
+    ASSERT_FALSE(state["question"].is_null()) << what << ": the method broke after its first answer: " << state.dump();
+    ASSERT_EQ(state["question"]["kind"], "choice") << what << ": " << state.dump();
+    ASSERT_EQ(Post("/api/method/abort", Json::object()).first, 200) << what;
+    // Its abort method reminds of the loop; then it has ended.
+    for (int questions = 0; questions < 5; ++questions) {
+      state = NextQuestion();
+      if (state["question"].is_null()) break;
+      Post("/api/method/answer", {{"id", state["question"]["id"]}});
+    }
+    ASSERT_EQ(Ended()["outcome"], "aborted") << what;
+  }
+  EXPECT_EQ(refused + sentFirst, 300);
+}
+
+TEST_F(Serve, TrendWaitsWhileAMethodWaitsForAnAnswer) {
+  const auto sample = Get("/api/trend").second;
+  ASSERT_FALSE(sample["values"].empty()) << sample.dump();
+  const std::string measured = sample["values"][0]["name"];
+  // What no device holds: a trend beside the method would overwrite it.
+  host_.SetValue(measured, dd::Variant::Single(-12345.0F));
+  const auto store = host_.HostState().values;
+  ASSERT_EQ(Post("/api/method/start", {{"name", "loop_test"}}).first, 202);
+  ASSERT_FALSE(NextQuestion()["question"].is_null());
+  const auto [status, body] = Get("/api/trend");
+  EXPECT_EQ(status, 409) << body.dump();
+  EXPECT_NE(body.value("error", "").find("loop_test"), std::string::npos) << body.dump();
+  // The method waits for its answer and nothing else runs: the store may be looked at.
+  EXPECT_TRUE(host_.HostState().values == store);
+  EXPECT_EQ(host_.Value(measured), dd::Variant::Single(-12345.0F));
+  EXPECT_EQ(Post("/api/method/abort", Json::object()).first, 200);
+  Ended();
+  EXPECT_EQ(Get("/api/trend").first, 200);
+}
+
+// A road to the device that can go silent or fail and come back.
+class Outage : public hart::Link {
+ public:
+  enum class Mode { Answers, Silent, Fails };
+  explicit Outage(std::shared_ptr<hart::Link> device) : device_(std::move(device)) {}
+  bool Transact(std::span<const std::uint8_t> request, hart::FrameBytes& reply) override {
+    switch (mode.load()) {
+      case Mode::Silent: return false;
+      case Mode::Fails: throw hart::LinkError("the connection was refused");
+      case Mode::Answers: break;
+    }
+    return device_->Transact(request, reply);
+  }
+  std::string Name() const override { return device_->Name(); }
+  std::atomic<Mode> mode{Mode::Answers};
+
+ private:
+  std::shared_ptr<hart::Link> device_;
+};
+
+TEST_F(Serve, StatusAndTrendTellWhetherTheDeviceAnswers) {
+  auto outage = std::make_shared<Outage>(host_.HostState().link);
+  host_.HostState().link = outage;
+  auto sample = Get("/api/trend").second;
+  ASSERT_FALSE(sample["values"].empty()) << sample.dump();
+  for (const auto& value : sample["values"]) EXPECT_FALSE(value["value"].is_null()) << value.dump();
+  auto status = Get("/api/status").second;
+  EXPECT_TRUE(status["online"].get<bool>());
+  EXPECT_TRUE(status["link_state"]["answering"].get<bool>()) << status.dump();
+  EXPECT_TRUE(status["link_state"]["failing_since_ms"].is_null()) << status.dump();
+  const auto answered = status["link_state"]["last_answer_ms"];
+  ASSERT_TRUE(answered.is_number()) << status.dump();
+
+  for (const auto mode : {Outage::Mode::Silent, Outage::Mode::Fails}) {
+    const auto what = mode == Outage::Mode::Silent ? "silent" : "failing";
+    outage->mode = mode;
+    // Samples not read are gaps, not the last values again, and not an error.
+    for (int i = 0; i < 2; ++i) {
+      const auto [code, gap] = Get("/api/trend");
+      ASSERT_EQ(code, 200) << what << ": " << gap.dump();
+      for (const auto& value : gap["values"]) {
+        EXPECT_TRUE(value["value"].is_null()) << what << ": " << value.dump();
+        EXPECT_TRUE(value["shown"].is_null()) << what << ": " << value.dump();
+        EXPECT_TRUE(value["not_read"].is_string()) << what << ": " << value.dump();
+      }
+      EXPECT_FALSE(gap["link_state"]["answering"].get<bool>()) << what;
+    }
+    status = Get("/api/status").second;
+    EXPECT_FALSE(status["online"].get<bool>()) << what << ": " << status.dump();
+    const auto link = status["link_state"];
+    EXPECT_FALSE(link["answering"].get<bool>()) << what;
+    ASSERT_TRUE(link["failing_since_ms"].is_number()) << what << ": " << status.dump();
+    EXPECT_GE(link["failing_since_ms"].get<std::int64_t>(), link["last_answer_ms"].get<std::int64_t>()) << what;
+    // A read fails too, and says so.
+    const auto [readCode, read] = Post("/api/read", {{"names", {"tag"}}});
+    if (mode == Outage::Mode::Silent) {
+      EXPECT_EQ(readCode, 200);
+      EXPECT_TRUE(read["variables"][0]["not_read"].is_string()) << read.dump();
+    } else {
+      EXPECT_EQ(readCode, 500) << read.dump();
+    }
+    // The failing began with the first sample not read, not with the last.
+    EXPECT_EQ(Get("/api/status").second["link_state"]["failing_since_ms"], link["failing_since_ms"]) << what;
+
+    outage->mode = Outage::Mode::Answers;
+    sample = Get("/api/trend").second;
+    for (const auto& value : sample["values"]) EXPECT_FALSE(value["value"].is_null()) << what << ": " << value.dump();
+    status = Get("/api/status").second;
+    EXPECT_TRUE(status["online"].get<bool>()) << what << ": " << status.dump();
+    EXPECT_TRUE(status["link_state"]["answering"].get<bool>()) << what;
+    EXPECT_TRUE(status["link_state"]["failing_since_ms"].is_null()) << what;
+    EXPECT_GE(status["link_state"]["last_answer_ms"].get<std::int64_t>(), link["failing_since_ms"].get<std::int64_t>())
+        << what;
+  }
 }
 
 }  // namespace

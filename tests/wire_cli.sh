@@ -195,6 +195,9 @@ for scheme in hartip hartip+udp; do
   cmp -s "$tmp/json.out" "$tmp/json.local" ||
     fail "read --json --connect $scheme differs from in process$(differs 'in process / served' "$(cat "$tmp/json.local")" "$(cat "$tmp/json.out")")"
 
+  # The offset counts only with a measured temperature: written first.
+  timeout 60 "$ddhost" write manu_measurement_temperature=2 --connect "$url" >/dev/null 2>"$tmp/write.err" ||
+    fail "write manu_measurement_temperature=2 --connect $scheme exited $?: $(cat "$tmp/write.err")"
   # A refused value is refused before anything is sent.
   timeout 60 "$ddhost" write manu_temperature_offset=9 --connect "$url" >/dev/null 2>"$tmp/write.err"
   rc=$?
@@ -203,7 +206,8 @@ for scheme in hartip hartip+udp; do
     fail "write manu_temperature_offset=9 --connect $scheme: not a one-line refusal: $(cat "$tmp/write.err")"
   if [ "$scheme" = hartip ]; then
     stop_server read
-    device_state "$tmp/read.server" | grep -qx '  parameters changed: none' ||
+    [ "$(device_state "$tmp/read.server" | sed -n '/^  parameters changed:$/,$p')" = \
+      "$(printf '  parameters changed:\n    manu_measurement_temperature: 1 -> 2')" ] ||
       fail "a refused write changed the served device: $(device_state "$tmp/read.server" | tr '\n' '|')"
     continue
   fi
@@ -214,7 +218,7 @@ for scheme in hartip hartip+udp; do
     fail "read after write --connect $scheme: $(head -1 "$tmp/read.out")"
   stop_server read
   [ "$(device_state "$tmp/read.server" | sed -n '/^  parameters changed:$/,$p')" = \
-    "$(printf '  parameters changed:\n    manu_temperature_offset: 0 -> 1.5')" ] ||
+    "$(printf '  parameters changed:\n    manu_measurement_temperature: 1 -> 2\n    manu_temperature_offset: 0 -> 1.5')" ] ||
     fail "write --connect $scheme: the served device holds $(device_state "$tmp/read.server" | tr '\n' '|')"
 done
 out=$(timeout 60 "$ddhost" read tag --connect hartip://127.0.0.1:9 --device locked=1 2>&1)
@@ -512,7 +516,8 @@ if command -v socat >/dev/null; then
     there=$(timeout 30 "$ddhost" read "${names[@]}" --json --connect "serial://${ptys[1]}?carrier=none") ||
       fail "read over a serial line exited $?"
     [ "$here" = "$there" ] || fail "read over a serial line differs: $there"
-    timeout 30 "$ddhost" write manu_temperature_offset=1.5 --connect "serial://${ptys[1]}?carrier=none" >/dev/null ||
+    timeout 30 "$ddhost" write manu_measurement_temperature=2 manu_temperature_offset=1.5 \
+      --connect "serial://${ptys[1]}?carrier=none" >/dev/null ||
       fail "write over a serial line exited $?"
     kill -TERM "$serial_pid"
     wait "$serial_pid"

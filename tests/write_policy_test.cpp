@@ -61,6 +61,10 @@ struct Writer : ddtest::Loaded {
     host.Connect(model);
     host.AttachLink(link);
     sim::SeedStore(host, *device);
+    // A measured temperature, so that its offset and process value count.
+    const auto measured = refhost::CarryOutWrites(host, model, {Checked("manu_measurement_temperature", "2")}, {});
+    EXPECT_TRUE(measured.AllWritten());
+    link->requests.clear();
   }
 
   // Checked as every face checks a typed value before anything is sent.
@@ -103,7 +107,7 @@ TEST(WritePolicy, WritesInOrderAndStopsAtTheFirstValueNotTaken) {
     Writer w;
     const std::vector<refhost::Write> writes = {w.Checked("manu_temperature_process_entry", "30.5"),
                                                 w.Checked("manu_temperature_offset", "1.5"),
-                                                w.Checked("manu_resistance_cable", "0.5")};
+                                                w.Checked("manu_alarm_error_code_select", "5")};
     const auto offsetBefore = w.host.Value("manu_temperature_offset");
     refhost::WriteOptions options;
     options.onStep = [&](const refhost::Write& write, const std::string&) {
@@ -126,23 +130,37 @@ TEST(WritePolicy, WritesInOrderAndStopsAtTheFirstValueNotTaken) {
       EXPECT_EQ(w.host.Value("manu_temperature_offset").ToString(), "2.5");
     }
     if (c.expected[2] == Status::NotTried) {
-      EXPECT_NE(w.device->Parameter("manu_resistance_cable").ToString(), "0.5");
+      EXPECT_NE(w.device->Parameter("manu_alarm_error_code_select").ToString(), "5");
     }
   }
 }
 
 TEST(WritePolicy, RefusesBeforeTheFirstExchange) {
   Writer w;
-  const auto before = w.Exchanges();
-  // A value outside its limits, a variable that cannot be written, one the
-  // configuration makes invalid: all said without asking the device.
-  const auto offset = refhost::CheckWritable(w.host, w.model, "manu_temperature_offset");
-  EXPECT_FALSE(refhost::ParseValue(offset.object, "9", "").value);
-  EXPECT_EQ(refhost::CheckWritable(w.host, w.model, "device_id").refusal, "the variable cannot be written");
   w.host.SetValue("manu_measurement_temperature", dd::Variant::Long(1));
-  EXPECT_EQ(refhost::CheckWritable(w.host, w.model, "manu_temperature_offset").refusal,
-            "the variable is not valid in the device's configuration");
-  EXPECT_EQ(w.Exchanges(), before);
+  const auto store = w.host.HostState().values;
+  struct Case {
+    std::vector<std::pair<std::string, std::string>> typed;
+    const char* refused;
+    const char* why;
+  };
+  const Case cases[] = {
+      // The mode written first makes the offset count: one request, checked in order.
+      {{{"manu_measurement_temperature", "2"}, {"manu_temperature_offset", "1.5"}}, "", ""},
+      {{{"manu_temperature_offset", "1.5"}}, "manu_temperature_offset", "not valid in the device's configuration"},
+      {{{"manu_measurement_temperature", "2"}, {"manu_temperature_offset", "9"}}, "manu_temperature_offset", "above"},
+      {{{"device_id", "1"}}, "device_id", "the variable cannot be written"},
+      {{{"manu_measurement_temperature", "7"}}, "manu_measurement_temperature", "7"},
+  };
+  for (const auto& c : cases) {
+    const auto checked = refhost::CheckWrites(w.host, w.model, c.typed, "");
+    EXPECT_EQ(checked.refused, c.refused) << checked.refusal;
+    EXPECT_NE(checked.refusal.find(c.why), std::string::npos) << checked.refusal;
+    EXPECT_EQ(checked.writes.size(), checked.refused.empty() ? c.typed.size() : 0u);
+    // Checking leaves the store as it was and asks the device nothing.
+    EXPECT_EQ(w.host.HostState().values, store);
+    EXPECT_EQ(w.Exchanges(), 0);
+  }
 }
 
 }  // namespace

@@ -7,12 +7,14 @@
 #include "exchange/command_exchange.hpp"
 #include "exchange/secrets.hpp"
 #include "host/item_kind.hpp"
+#include "methods/method_run.hpp"
 #include "refhost/list_node.hpp"
 #include "refhost/multilingual.hpp"
 #include "refhost/wire_type.hpp"
 #include "services/configuration.hpp"
 #include "services/presentation.hpp"
 #include "services/reader.hpp"
+#include "services/write_policy.hpp"
 #include "services/write_value.hpp"
 
 namespace web {
@@ -111,51 +113,44 @@ void CollectLanguages(const Json& json, std::set<std::string>& out) {
 
 }  // namespace
 
-HostSession::HostSession(refhost::RefHost& host, dd::DDDataModel& model, SessionOptions options)
-    : host_(host), model_(model), options_(std::move(options)), language_(options_.language) {
-  std::set<std::string> languages;
-  for (const auto& item : host_.RegisteredItems()) {
-    const auto kind = item->RefNode()->Kind();
-    if (kind == kVariable) {
+HostSession::HostSession(refhost::DeviceSession& core, SessionOptions options)
+    : core_(core), host_(core.Host()), model_(core.Model()), jobs_(core.Owner()), options_(std::move(options)) {
+  jobs_.Run("the session's start", refhost::JobKind::Quick, [this](refhost::JobContext&) {
+    std::set<std::string> languages;
+    for (const auto& item : host_.RegisteredItems()) {
+      if (item->RefNode()->Kind() != kVariable) continue;
       const auto rendered = refhost::RenderObject(*item);
       if (const auto* label = Field(rendered, "Label")) CollectLanguages(*label, languages);
       if (const auto* actions = Field(rendered, "PostEditActions")) {
         for (auto& method : RefNames(*actions)) postEditMethods_.insert(std::move(method));
       }
     }
-  }
-  languages_.assign(languages.begin(), languages.end());
-  // The relations are asked once: their lists never follow the values.
-  for (const auto& [dependent, holder] : refhost::UnitHolders(host_, model_)) {
-    unitHolders_[dependent] = holder;
-    unitDependents_[holder].push_back(dependent);
-  }
-  for (const auto& item : host_.RegisteredItems()) {
-    auto relation = std::dynamic_pointer_cast<dd::IDDRefreshRelation>(item);
-    if (!relation || item->RefNode()->Kind() != dd::Code(dd::ItemKind::RefreshRelation)) continue;
-    model_.ComputeRefreshSpecifier(host_.Kernel(), host_.Model(), item->RefNode()->Name(), relation);
-    const auto rendered = refhost::RenderObject(*item);
-    const auto* watch = Field(rendered, "WatchList");
-    const auto* update = Field(rendered, "UpdateList");
-    if (!watch || !update) continue;
-    const auto updates = RefNames(*update);
-    for (const auto& watched : RefNames(*watch)) {
-      auto& list = refreshes_[watched];
-      for (const auto& name : updates) {
-        if (std::find(list.begin(), list.end(), name) == list.end()) list.push_back(name);
-      }
-    }
-  }
+    languages_.assign(languages.begin(), languages.end());
+    for (const auto& [dependent, holder] : core_.UnitHolders()) unitDependents_[holder].push_back(dependent);
+    core_.StaleAfterWrite("");  // the refresh relations, asked once now
+    const auto identity = Identity(options_.language);
+    std::lock_guard status(statusMutex_);
+    identity_ = identity;
+    return Json();
+  });
 }
 
 HostSession::~HostSession() {
   {
-    std::lock_guard lock(dialogueMutex_);
+    std::lock_guard dialogue(dialogueMutex_);
     stopping_ = true;
   }
-  interrupt_ = 1;
-  dialogueChanged_.notify_all();
-  if (runner_.joinable()) runner_.join();
+  RequestAbort();
+  std::vector<std::int64_t> own;
+  {
+    std::lock_guard status(statusMutex_);
+    own = ownJobs_;
+  }
+  // They use this session: none may outlive it.
+  for (const auto id : own) {
+    jobs_.Cancel(id);
+    jobs_.Await(id);
+  }
 }
 
 Json HostSession::Describe(const std::string& name, bool* valid) {
@@ -188,7 +183,8 @@ bool HostSession::Ask(const std::string& name, std::int32_t kind) {
 
 // `asked`: the variables asked for in this build, with their validity, so that
 // each is asked once.
-Json HostSession::VariableEntry(const std::string& name, bool readOnlyFlag, std::map<std::string, bool>& asked) {
+Json HostSession::VariableEntry(const std::string& name, bool readOnlyFlag, std::map<std::string, bool>& asked,
+                                const std::string& language) {
   const auto ask = [&](const std::string& variable) {
     const auto found = asked.find(variable);
     if (found != asked.end()) return found->second;
@@ -202,16 +198,16 @@ Json HostSession::VariableEntry(const std::string& name, bool readOnlyFlag, std:
   const auto kind = KindOf(type);
   const auto value = host_.Value(name);
 
-  auto unit = refhost::UnitOf(object, language_);
+  auto unit = refhost::UnitOf(object, language);
   std::string unitHolder;
-  if (const auto holder = unitHolders_.find(name); holder != unitHolders_.end()) {
-    unitHolder = holder->second;
+  if (const auto holder = core_.UnitHolder(name)) {
+    unitHolder = *holder;
     if (unit.empty()) {
       ask(unitHolder);
       const auto holderValue = host_.Value(unitHolder);
       if (!holderValue.IsEmpty()) {
         unit = refhost::ShowValue(unitHolder, refhost::RenderObject(*host_.Items().Find(unitHolder, kVariable)),
-                                  holderValue, language_);
+                                  holderValue, language);
       }
     }
   }
@@ -221,90 +217,170 @@ Json HostSession::VariableEntry(const std::string& name, bool readOnlyFlag, std:
   const auto* actions = Field(object, "PostEditActions");
   const auto methods = actions ? RefNames(*actions) : std::vector<std::string>{};
 
-  Json entry = {
-      {"kind", "variable"},
-      {"name", name},
-      {"label", refhost::LabelOf(object, name, language_)},
-      {"help", Text(object, "Help", language_)},
-      {"type", KindWord(kind)},
-      {"valid", valid},
-      {"secret", IsSecret(name) || kind == WireKind::Password},
-      {"value", IsSecret(name) || value.IsEmpty() ? Json(nullptr) : refhost::RenderVariant(value)},
-      {"shown",
-       value.IsEmpty() && !IsSecret(name) ? Json(nullptr) : Json(refhost::ShowValue(name, object, value, language_))},
-      {"unit", unit},
-      {"unit_variable", unitHolder.empty() ? Json(nullptr) : Json(unitHolder)},
-      {"edit_format", Text(type, "EditFormat", "")},
-      {"display_format", Text(type, "DisplayFormat", "")},
-      {"read_only", readOnlyFlag || !writable || methods.empty()},
-      {"min", Limit(type, "MinValue")},
-      {"max", Limit(type, "MaxValue")}};
+  Json entry = {{"kind", "variable"},
+                {"name", name},
+                {"label", refhost::LabelOf(object, name, language)},
+                {"help", Text(object, "Help", language)},
+                {"type", KindWord(kind)},
+                {"valid", valid},
+                {"secret", IsSecret(name) || kind == WireKind::Password},
+                {"value", IsSecret(name) || value.IsEmpty() ? Json(nullptr) : refhost::RenderVariant(value)},
+                {"shown", value.IsEmpty() && !IsSecret(name) ? Json(nullptr)
+                                                             : Json(refhost::ShowValue(name, object, value, language))},
+                {"unit", unit},
+                {"unit_variable", unitHolder.empty() ? Json(nullptr) : Json(unitHolder)},
+                {"edit_format", Text(type, "EditFormat", "")},
+                {"display_format", Text(type, "DisplayFormat", "")},
+                {"read_only", readOnlyFlag || !writable || methods.empty()},
+                {"min", Limit(type, "MinValue")},
+                {"max", Limit(type, "MaxValue")}};
   if (const auto* size = Field(type, "Size")) entry["size"] = *size;
-  if (kind == WireKind::Enumerated) entry["entries"] = Entries(type, "EnumValues", language_);
-  if (kind == WireKind::BitEnumerated) entry["bits"] = Entries(type, "BitEnumValues", language_);
+  if (kind == WireKind::Enumerated) entry["entries"] = Entries(type, "EnumValues", language);
+  if (kind == WireKind::BitEnumerated) entry["bits"] = Entries(type, "BitEnumValues", language);
   return entry;
 }
 
-Json HostSession::Status() {
-  std::lock_guard lock(session_);
+std::string HostSession::Language(const std::optional<std::string>& asked) const {
+  if (!asked) return options_.language;
+  if (!asked->empty() && std::find(languages_.begin(), languages_.end(), *asked) == languages_.end()) {
+    throw ApiError(422, "the texts carry no language '" + *asked + "'");
+  }
+  return *asked;
+}
+
+Json HostSession::Identity(const std::string& language) {
   Json identity = Json::array();
   std::map<std::string, bool> asked;
   for (const auto* name : {"tag", "manufacturer_id", "device_type", "device_id", "universal_revision",
                            "transmitter_revision", "software_revision", "hardware_revision"}) {
     if (!host_.Items().Find(name, kVariable)) continue;
-    const auto entry = VariableEntry(name, true, asked);
+    const auto entry = VariableEntry(name, true, asked, language);
     identity.push_back(
         {{"name", name}, {"label", entry["label"]}, {"value", entry["value"]}, {"shown", entry["shown"]}});
   }
-  Json busy = nullptr;
-  {
-    std::lock_guard dialogue(dialogueMutex_);
-    if (dialogue_.running) busy = "method " + dialogue_.method;
-    if (downloading_) busy = "download";
-  }
-  return {
-      {"identity", identity},      {"link", options_.link},    {"online", static_cast<bool>(host_.HostState().link)},
-      {"languages", languages_},   {"language", language_},    {"busy", busy},
-      {"file", DocumentSummary()}, {"root_menu", "root_menu"}, {"offline_root_menu", "offline_root_menu"}};
+  return identity;
 }
 
-void HostSession::SetLanguage(const std::string& code) {
-  if (!code.empty() && std::find(languages_.begin(), languages_.end(), code) == languages_.end()) {
-    throw ApiError(422, "the texts carry no language '" + code + "'");
+Json HostSession::Status(const std::string& language) {
+  // Whatever the device does, the status answers at once: the identity is asked
+  // of the owner for a moment, else the one shown last is shown again.
+  constexpr auto kAtOnce = std::chrono::milliseconds(100);
+  std::optional<Json> fresh;
+  try {
+    fresh = jobs_.RunWithin(
+        "the status", refhost::JobKind::Quick,
+        [this, &language](refhost::JobContext&) {
+          return Json{{"identity", Identity(language)}, {"file", DocumentSummary()}};
+        },
+        kAtOnce);
+  } catch (const refhost::Busy&) {
   }
-  std::lock_guard lock(session_);
-  language_ = code;
+  const auto holder = jobs_.Holder();
+  std::lock_guard status(statusMutex_);
+  if (fresh) {
+    identity_ = (*fresh)["identity"];
+    fileSummary_ = (*fresh)["file"];
+  }
+  const bool online = link_.answering;
+  return {{"identity", identity_},
+          {"link", options_.link},
+          {"online", online},
+          {"link_state", LinkStateJson()},
+          {"languages", languages_},
+          {"language", language},
+          {"busy", holder ? Json(holder->name) : Json(nullptr)},
+          {"busy_job", holder ? Json(holder->id) : Json(nullptr)},
+          {"file", fileSummary_},
+          {"root_menu", "root_menu"},
+          {"offline_root_menu", "offline_root_menu"}};
 }
 
-Json HostSession::Tree(const std::string& root) {
-  std::lock_guard lock(session_);
-  if (!host_.Items().Find(root, kMenu)) throw ApiError(404, "no menu named '" + root + "'");
-  std::set<std::string> open;
-  std::function<Json(const std::string&)> node = [&](const std::string& name) {
-    Ask(name, kMenu);
-    const auto menu = host_.Items().Find(name, kMenu);
-    Json out = {{"name", name},
-                {"label", refhost::LabelOf(refhost::RenderObject(*menu), name, language_)},
-                {"menus", Json::array()}};
-    open.insert(name);
-    const auto list = std::dynamic_pointer_cast<refhost::ListNode>(menu->Child("Items"));
-    for (const auto& entry : list ? list->Nodes() : std::vector<Ptr<refhost::Node>>{}) {
-      const auto ref = std::dynamic_pointer_cast<refhost::ItemRefNode>(entry->Child("Ref"));
-      if (!ref || ref->Kind() != kMenu || open.contains(ref->Name())) continue;
-      out["menus"].push_back(node(ref->Name()));
+Json HostSession::Do(const char* name, refhost::JobKind kind, const std::function<Json()>& work) {
+  try {
+    return jobs_.Run(name, kind, [&work](refhost::JobContext&) { return work(); });
+  } catch (const refhost::Busy& busy) {
+    throw ApiError(409, busy.what(), {{"busy", busy.holder}});
+  }
+}
+
+Json HostSession::Start(const std::string& name, refhost::JobKind kind,
+                        std::function<Json(refhost::JobContext&)> work) {
+  std::int64_t id = 0;
+  try {
+    id = jobs_.Submit(name, kind, [work = std::move(work)](refhost::JobContext& job) -> Json {
+      try {
+        return {{"ok", true}, {"value", work(job)}};
+      } catch (const ApiError& e) {
+        return {{"ok", false}, {"status", e.status}, {"error", e.what()}, {"detail", e.detail}};
+      }
+    });
+  } catch (const refhost::Busy& busy) {
+    throw ApiError(409, busy.what(), {{"busy", busy.holder}});
+  }
+  std::lock_guard status(statusMutex_);
+  ownJobs_.push_back(id);
+  return {{"job", id}, {"name", name}};
+}
+
+Json HostSession::Job(std::int64_t id) {
+  const auto view = jobs_.View(id);
+  if (!view) throw ApiError(404, "no job " + std::to_string(id));
+  Json out = {
+      {"id", view->id},
+      {"name", view->name},
+      {"state", refhost::StateName(view->state)},
+      {"progress", {{"done", view->progress.done}, {"total", view->progress.total}, {"step", view->progress.step}}},
+      {"result", nullptr},
+      {"error", nullptr}};
+  if (view->state == refhost::JobState::Failed) out["error"] = view->error;
+  if (view->result.is_object() && view->result.contains("ok")) {
+    if (view->result["ok"].get<bool>()) {
+      out["result"] = view->result["value"];
+    } else {
+      // Refused by the device or the component: failed, with the reason the page shows.
+      out["state"] = "failed";
+      out["error"] = view->result["error"];
+      out["status"] = view->result["status"];
+      out["detail"] = view->result["detail"];
     }
-    open.erase(name);
-    return out;
-  };
-  return node(root);
+  }
+  return out;
 }
 
-Json HostSession::MenuPage(const std::string& name) {
-  std::lock_guard lock(session_);
-  return Page(name, false);
+Json HostSession::CancelJob(std::int64_t id) {
+  if (!jobs_.Cancel(id)) throw ApiError(404, "no job " + std::to_string(id));
+  return Job(id);
 }
 
-Json HostSession::Page(const std::string& name, bool offline) {
+Json HostSession::Tree(const std::string& root, const std::string& language) {
+  return Do("the menu tree", refhost::JobKind::Quick, [&]() -> Json {
+    if (!host_.Items().Find(root, kMenu)) throw ApiError(404, "no menu named '" + root + "'");
+    std::set<std::string> open;
+    std::function<Json(const std::string&)> node = [&](const std::string& name) {
+      Ask(name, kMenu);
+      const auto menu = host_.Items().Find(name, kMenu);
+      Json out = {{"name", name},
+                  {"label", refhost::LabelOf(refhost::RenderObject(*menu), name, language)},
+                  {"menus", Json::array()}};
+      open.insert(name);
+      const auto list = std::dynamic_pointer_cast<refhost::ListNode>(menu->Child("Items"));
+      for (const auto& entry : list ? list->Nodes() : std::vector<Ptr<refhost::Node>>{}) {
+        const auto ref = std::dynamic_pointer_cast<refhost::ItemRefNode>(entry->Child("Ref"));
+        if (!ref || ref->Kind() != kMenu || open.contains(ref->Name())) continue;
+        out["menus"].push_back(node(ref->Name()));
+      }
+      open.erase(name);
+      return out;
+    };
+    return node(root);
+  });
+}
+
+Json HostSession::MenuPage(const std::string& name, const std::string& language) {
+  return Do("a page", refhost::JobKind::Quick, [&] { return Page(name, false, language); });
+}
+
+Json HostSession::Page(const std::string& name, bool offline, const std::string& language) {
   const auto menu = host_.Items().Find(name, kMenu);
   if (!menu) throw ApiError(404, "no menu named '" + name + "'");
   const auto firstMessage = host_.Diagnostics().size();
@@ -324,7 +400,7 @@ Json HostSession::Page(const std::string& name, bool offline) {
     const auto* readOnly = node->FindIndexed("Flag", 1);
     if (kind == kVariable) {
       const bool inFile = !offline || document_->Find(entryName);
-      auto entry = VariableEntry(entryName, !inFile || (readOnly && readOnly->value.AsBoolean()), variables);
+      auto entry = VariableEntry(entryName, !inFile || (readOnly && readOnly->value.AsBoolean()), variables, language);
       if (offline) {
         // A file holds values, not the device's ability to take them.
         entry["in_file"] = inFile;
@@ -356,13 +432,13 @@ Json HostSession::Page(const std::string& name, bool offline) {
                                 : kind == kMethod ? "method"
                                                   : dd::KindName(static_cast<dd::ItemKind>(kind))},
                        {"name", entryName},
-                       {"label", refhost::LabelOf(object, entryName, language_)},
-                       {"help", Text(object, "Help", language_)}});
+                       {"label", refhost::LabelOf(object, entryName, language)},
+                       {"help", Text(object, "Help", language)}});
   }
   Json diagnostics = Json::array();
   for (auto i = firstMessage; i < host_.Diagnostics().size(); ++i) diagnostics.push_back(host_.Diagnostics()[i]);
   return {{"name", name},
-          {"label", refhost::LabelOf(refhost::RenderObject(*menu), name, language_)},
+          {"label", refhost::LabelOf(refhost::RenderObject(*menu), name, language)},
           {"entries", entries},
           {"hidden", hidden},
           {"component_requests", asked + variables.size()},
@@ -370,20 +446,69 @@ Json HostSession::Page(const std::string& name, bool offline) {
           {"diagnostics", diagnostics}};
 }
 
-void HostSession::RefuseWhileBusy(const char* what) {
-  std::lock_guard dialogue(dialogueMutex_);
-  if (downloading_)
-    throw ApiError(409, std::string("busy: a download is running; ") + what + " waits until it has ended");
-  if (dialogue_.running) {
-    throw ApiError(409, std::string("busy: the method '") + dialogue_.method + "' is running; " + what +
-                            " waits until it has ended");
+namespace {
+
+bool NoAnswer(const std::string& reason) {
+  return reason == "no answer" || reason == "the device stopped answering" || reason.rfind("unreadable reply", 0) == 0;
+}
+
+std::int64_t Milliseconds(std::chrono::system_clock::time_point time) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(time.time_since_epoch()).count();
+}
+
+}  // namespace
+
+refhost::ReadOutcome HostSession::ReadAndNote(const std::vector<std::string>& names, const refhost::ReadStep& step) {
+  try {
+    auto outcome = refhost::ReadFromDevice(host_, model_, refhost::PlanReads(host_, names), step);
+    NoteOutcome(outcome);
+    return outcome;
+  } catch (const dd::Error&) {
+    NoteLinkFailure();
+    throw;
   }
 }
 
-dd::Variant HostSession::ParseGiven(const std::string& name, const Json& object, const Json& given) {
+void HostSession::NoteOutcome(const refhost::ReadOutcome& outcome) {
+  // A response code is an answer too; what no command carries asks nothing.
+  bool answered = !outcome.read.empty();
+  bool silent = false;
+  for (const auto& [name, reason] : outcome.notRead) {
+    if (NoAnswer(reason)) {
+      silent = true;
+    } else if (reason != "no read command carries it" && reason != refhost::kOtherMeaning) {
+      answered = true;
+    }
+  }
+  std::lock_guard status(statusMutex_);
+  if (answered) {
+    link_.answering = true;
+    link_.lastAnswer = std::chrono::system_clock::now();
+    link_.failingSince.reset();
+  } else if (silent) {
+    link_.answering = false;
+    if (!link_.failingSince) link_.failingSince = std::chrono::system_clock::now();
+  }
+}
+
+void HostSession::NoteLinkFailure() {
+  std::lock_guard status(statusMutex_);
+  link_.answering = false;
+  if (!link_.failingSince) link_.failingSince = std::chrono::system_clock::now();
+}
+
+Json HostSession::LinkStateJson() const {
+  const auto at = [](const auto& time) { return time ? Json(Milliseconds(*time)) : Json(nullptr); };
+  return {{"answering", link_.answering},
+          {"last_answer_ms", at(link_.lastAnswer)},
+          {"failing_since_ms", at(link_.failingSince)}};
+}
+
+dd::Variant HostSession::ParseGiven(const std::string& name, const Json& object, const Json& given,
+                                    const std::string& language) {
   refhost::Parsed parsed;
   if (given.is_string()) {
-    parsed = refhost::ParseValue(object, given.get<std::string>(), language_);
+    parsed = refhost::ParseValue(object, given.get<std::string>(), language);
   } else if (given.is_number()) {
     const auto kind = KindOf(Field(object, "TypeInfo") ? object["TypeInfo"] : Json::object());
     const double number = given.get<double>();
@@ -392,221 +517,214 @@ dd::Variant HostSession::ParseGiven(const std::string& name, const Json& object,
       parsed.refusal = whole ? "takes a whole number" : "takes a number";
     } else {
       const auto value = whole ? dd::Variant::Long(static_cast<std::int32_t>(number)) : dd::Variant::Double(number);
-      parsed.refusal = refhost::CheckValue(object, value, language_);
+      parsed.refusal = refhost::CheckValue(object, value, language);
       if (parsed.refusal.empty()) parsed.value = value;
     }
   } else {
     throw ApiError(400, "\"value\" takes a number or a text");
   }
   if (!parsed.value)
-    throw ApiError(422, refhost::LabelOf(object, name, language_) + ": " + Refusal(name, parsed.refusal));
+    throw ApiError(422, refhost::LabelOf(object, name, language) + ": " + Refusal(name, parsed.refusal));
   return *parsed.value;
 }
 
-Json HostSession::Send(const std::string& name, const Json& given) {
-  RefuseWhileBusy("a write");
-  std::lock_guard lock(session_);
-  if (!host_.Items().Find(name, kVariable)) throw ApiError(404, "no variable named '" + name + "'");
-  bool valid = true;
-  const auto object = Describe(name, &valid);
-  if (!valid) throw ApiError(422, "'" + name + "' is not valid in the device's configuration");
-  const auto* handling = Field(object, "Handling");
-  const auto* write = handling ? Field(*handling, "0") : nullptr;
-  if (!write || !write->is_boolean() || !write->get<bool>()) throw ApiError(422, "'" + name + "' cannot be written");
-  std::vector<std::string> methods;
-  if (const auto* actions = Field(object, "PostEditActions")) methods = RefNames(*actions);
-  if (methods.empty()) throw ApiError(422, "the component names no post-edit method that writes '" + name + "'");
-
-  const auto value = ParseGiven(name, object, given);
-
-  auto& state = host_.HostState();
-  const auto before = host_.Value(name);
-  Json transcript = Json::array();
-  state.language = language_;
-  state.ask = nullptr;
-  state.delay = nullptr;
-  state.interrupt = nullptr;
-  state.echo = [&transcript](const std::string& line) { transcript.push_back(line); };
-  state.exchangeLimit = options_.maxExchanges;
-  host_.SetValue(name, value);
-  bool written = true;
-  std::string message;
-  try {
-    for (const auto& method : methods) {
-      state.answers.clear();
-      state.hostAbort = refhost::State::HostAbort::None;
-      message = refhost::RunWriteMethod(host_, model_, method, language_, "ddhost serve");
-      if (!message.empty()) {
-        written = false;
-        break;
-      }
-    }
-  } catch (const dd::Error& e) {
-    written = false;
-    message = e.Message();
-  }
-  state.echo = nullptr;
-  // The store holds what the device holds: a value it did not take is not shown as if it had.
-  if (!written) host_.SetValue(name, before);
-
-  // What the refresh relations name for it, and the units it holds or follows.
-  std::vector<std::string> reread;
-  const auto add = [&reread](const std::string& variable) {
-    if (std::find(reread.begin(), reread.end(), variable) == reread.end()) reread.push_back(variable);
-  };
-  add(name);
-  if (const auto refresh = refreshes_.find(name); refresh != refreshes_.end()) {
-    for (const auto& variable : refresh->second) add(variable);
-  }
-  for (std::size_t i = 0, n = reread.size(); i < n; ++i) {
-    if (const auto holder = unitHolders_.find(reread[i]); holder != unitHolders_.end()) add(holder->second);
-  }
-  std::vector<std::string> wanted;
-  for (const auto& variable : reread) {
-    if (!IsSecret(variable)) wanted.push_back(variable);
-  }
-  const auto plan = refhost::PlanReads(host_, wanted);
-  const auto outcome = refhost::ReadFromDevice(host_, model_, plan);
-  std::vector<std::string> shown = reread;
-  if (const auto dependents = unitDependents_.find(name); dependents != unitDependents_.end()) {
-    for (const auto& variable : dependents->second) {
-      if (std::find(shown.begin(), shown.end(), variable) == shown.end()) shown.push_back(variable);
-    }
-  }
-  Json updated = Json::array();
-  std::map<std::string, bool> asked;
-  for (const auto& variable : shown) {
-    auto entry = VariableEntry(variable, false, asked);
-    if (const auto notRead = outcome.notRead.find(variable); notRead != outcome.notRead.end()) {
-      entry["not_read"] = notRead->second;
-    }
-    updated.push_back(std::move(entry));
-  }
-  return {{"name", name},       {"written", written},       {"message", message},
-          {"methods", methods}, {"transcript", transcript}, {"reread", wanted},
-          {"updated", updated}};
-}
-
-Json HostSession::Read(const std::vector<std::string>& names) {
-  RefuseWhileBusy("a read");
-  std::lock_guard lock(session_);
-  std::vector<std::string> wanted;
-  for (const auto& name : names) {
+Json HostSession::Send(const std::string& name, const Json& given, const std::string& language) {
+  return Do("a write", refhost::JobKind::Device, [&]() -> Json {
     if (!host_.Items().Find(name, kVariable)) throw ApiError(404, "no variable named '" + name + "'");
-    if (!IsSecret(name)) wanted.push_back(name);
-  }
-  const auto outcome = refhost::ReadFromDevice(host_, model_, refhost::PlanReads(host_, wanted));
-  Json out = Json::array();
-  std::map<std::string, bool> asked;
-  for (const auto& name : names) {
-    auto entry = VariableEntry(name, false, asked);
-    if (const auto notRead = outcome.notRead.find(name); notRead != outcome.notRead.end()) {
-      entry["not_read"] = notRead->second;
+    const auto writable = refhost::CheckWritable(host_, model_, name);
+    if (!writable.refusal.empty()) throw ApiError(422, "'" + name + "': " + writable.refusal);
+    const auto value = ParseGiven(name, writable.object, given, language);
+
+    Json transcript = Json::array();
+    refhost::WriteOptions write;
+    write.language = language;
+    write.caller = "ddhost serve";
+    write.exchangeLimit = options_.maxExchanges;
+    write.echo = [&transcript](const std::string& line) { transcript.push_back(line); };
+    const auto outcome = refhost::CarryOutWrites(host_, model_, {{name, value, writable.methods}}, write);
+    const auto& result = outcome.results.front();
+    using Status = refhost::WriteResult::Status;
+    const bool written = result.status == Status::Written;
+    const bool heldInstead = result.status == Status::HeldInstead;
+    const auto message = heldInstead ? "the device holds " + result.message : result.message;
+
+    // What the refresh relations name for it, and the units it holds or follows.
+    const auto stale = core_.StaleAfterWrite(name);
+    std::vector<std::string> wanted;
+    for (const auto& variable : stale) {
+      if (!IsSecret(variable)) wanted.push_back(variable);
     }
-    out.push_back(std::move(entry));
-  }
-  return {{"variables", out}, {"exchanges", outcome.exchanges}};
+    const auto read = ReadAndNote(wanted);
+    std::vector<std::string> shown = stale;
+    if (const auto dependents = unitDependents_.find(name); dependents != unitDependents_.end()) {
+      for (const auto& variable : dependents->second) {
+        if (std::find(shown.begin(), shown.end(), variable) == shown.end()) shown.push_back(variable);
+      }
+    }
+    Json updated = Json::array();
+    std::map<std::string, bool> asked;
+    for (const auto& variable : shown) {
+      auto entry = VariableEntry(variable, false, asked, language);
+      if (const auto notRead = read.notRead.find(variable); notRead != read.notRead.end()) {
+        entry["not_read"] = notRead->second;
+      }
+      updated.push_back(std::move(entry));
+    }
+    return {{"name", name},
+            {"written", written},
+            {"held", heldInstead ? Json(result.message) : Json(nullptr)},
+            {"message", message},
+            {"methods", writable.methods},
+            {"transcript", transcript},
+            {"reread", wanted},
+            {"updated", updated}};
+  });
 }
 
-Json HostSession::Trend() {
-  std::lock_guard lock(session_);
-  // The dynamic variables as the component's item array and collections give
-  // them: each one's digital value (with its units) and analog value.
-  struct Measured {
-    std::string name;
-    std::string units;  // the collection's DIGITAL_UNITS, "" for none
-  };
-  std::vector<Measured> measured;
-  const auto refName = [](const Json& object) {
-    const auto* ref = Field(object, "Ref");
-    const auto* name = ref ? Field(*ref, "Name") : nullptr;
-    return name && name->is_string() ? name->get<std::string>() : std::string();
-  };
-  const auto array = host_.Items().Find("dynamic_variables", dd::Code(dd::ItemKind::ItemArray));
-  const auto elements = array ? refhost::RenderObject(*array) : Json();
-  if (const auto* list = Field(elements, "Elements"); list && list->is_array()) {
-    for (const auto& element : *list) {
-      const auto collection = host_.Items().Find(refName(element), dd::Code(dd::ItemKind::Collection));
-      const auto members = collection ? refhost::RenderObject(*collection) : Json();
-      const auto* memberList = Field(members, "Members");
-      if (!memberList || !memberList->is_array()) continue;
-      std::string units;
-      for (const auto& member : *memberList) {
-        if (const auto* name = Field(member, "Name"); name && *name == "DIGITAL_UNITS") units = refName(member);
+Json HostSession::Read(const std::vector<std::string>& names, const std::string& language) {
+  return Do("a read", refhost::JobKind::Device, [&]() -> Json {
+    std::vector<std::string> wanted;
+    for (const auto& name : names) {
+      if (!host_.Items().Find(name, kVariable)) throw ApiError(404, "no variable named '" + name + "'");
+      if (!IsSecret(name)) wanted.push_back(name);
+    }
+    host_.HostState().language = language;
+    const auto outcome = ReadAndNote(wanted);
+    Json out = Json::array();
+    std::map<std::string, bool> asked;
+    for (const auto& name : names) {
+      auto entry = VariableEntry(name, false, asked, language);
+      if (const auto notRead = outcome.notRead.find(name); notRead != outcome.notRead.end()) {
+        entry["not_read"] = notRead->second;
       }
-      for (const auto* wanted : {"DIGITAL_VALUE", "ANALOG_VALUE"}) {
+      out.push_back(std::move(entry));
+    }
+    return {{"variables", out}, {"exchanges", outcome.exchanges}};
+  });
+}
+
+Json HostSession::Trend(const std::string& language) {
+  // A device job: refused while a method holds the device, never interleaved with it.
+  return Do("the trend", refhost::JobKind::Device, [&]() -> Json {
+    // The dynamic variables as the component's item array and collections give
+    // them: each one's digital value (with its units) and analog value.
+    struct Measured {
+      std::string name;
+      std::string units;  // the collection's DIGITAL_UNITS, "" for none
+    };
+    std::vector<Measured> measured;
+    const auto refName = [](const Json& object) {
+      const auto* ref = Field(object, "Ref");
+      const auto* name = ref ? Field(*ref, "Name") : nullptr;
+      return name && name->is_string() ? name->get<std::string>() : std::string();
+    };
+    const auto array = host_.Items().Find("dynamic_variables", dd::Code(dd::ItemKind::ItemArray));
+    const auto elements = array ? refhost::RenderObject(*array) : Json();
+    if (const auto* list = Field(elements, "Elements"); list && list->is_array()) {
+      for (const auto& element : *list) {
+        const auto collection = host_.Items().Find(refName(element), dd::Code(dd::ItemKind::Collection));
+        const auto members = collection ? refhost::RenderObject(*collection) : Json();
+        const auto* memberList = Field(members, "Members");
+        if (!memberList || !memberList->is_array()) continue;
+        std::string units;
         for (const auto& member : *memberList) {
-          const auto* memberName = Field(member, "Name");
-          if (memberName && *memberName == wanted && !refName(member).empty()) {
-            measured.push_back({refName(member), *memberName == "DIGITAL_VALUE" ? units : std::string()});
+          if (const auto* name = Field(member, "Name"); name && *name == "DIGITAL_UNITS") units = refName(member);
+        }
+        for (const auto* wanted : {"DIGITAL_VALUE", "ANALOG_VALUE"}) {
+          for (const auto& member : *memberList) {
+            const auto* memberName = Field(member, "Name");
+            if (memberName && *memberName == wanted && !refName(member).empty()) {
+              measured.push_back({refName(member), *memberName == "DIGITAL_VALUE" ? units : std::string()});
+            }
           }
         }
       }
     }
-  }
-  std::vector<std::string> wanted;
-  for (const auto& m : measured) {
-    wanted.push_back(m.name);
-    if (!m.units.empty()) wanted.push_back(m.units);
-    if (const auto holder = unitHolders_.find(m.name); holder != unitHolders_.end()) wanted.push_back(holder->second);
-  }
-  const auto outcome = refhost::ReadFromDevice(host_, model_, refhost::PlanReads(host_, wanted));
-  Json values = Json::array();
-  std::map<std::string, bool> asked;
-  for (const auto& m : measured) {
-    auto entry = VariableEntry(m.name, true, asked);
-    if (entry["unit"] == "" && !m.units.empty()) entry["unit"] = VariableEntry(m.units, true, asked)["shown"];
-    const bool notRead = outcome.notRead.contains(m.name);
-    values.push_back({{"name", m.name},
-                      {"label", entry["label"]},
-                      {"value", notRead ? Json(nullptr) : entry["value"]},
-                      {"shown", notRead ? Json(nullptr) : entry["shown"]},
-                      {"unit", entry["unit"]}});
-  }
-  const auto now =
-      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch());
-  return {{"time_ms", now.count()}, {"values", values}};
+    std::vector<std::string> wanted;
+    for (const auto& m : measured) {
+      wanted.push_back(m.name);
+      if (!m.units.empty()) wanted.push_back(m.units);
+      if (const auto holder = core_.UnitHolder(m.name)) wanted.push_back(*holder);
+    }
+    host_.HostState().language = language;
+    refhost::ReadOutcome outcome;
+    try {
+      outcome = ReadAndNote(wanted);
+    } catch (const dd::Error& e) {
+      // A link that fails is a sample not read: the trend shows a gap, not an error.
+      for (const auto& name : wanted) outcome.notRead[name] = e.Message();
+    }
+    Json values = Json::array();
+    std::map<std::string, bool> asked;
+    for (const auto& m : measured) {
+      auto entry = VariableEntry(m.name, true, asked, language);
+      if (entry["unit"] == "" && !m.units.empty())
+        entry["unit"] = VariableEntry(m.units, true, asked, language)["shown"];
+      const auto notRead = outcome.notRead.find(m.name);
+      const bool read = notRead == outcome.notRead.end();
+      values.push_back({{"name", m.name},
+                        {"label", entry["label"]},
+                        {"value", read ? entry["value"] : Json(nullptr)},
+                        {"shown", read ? entry["shown"] : Json(nullptr)},
+                        {"unit", entry["unit"]},
+                        {"not_read", read ? Json(nullptr) : Json(notRead->second)}});
+    }
+    std::lock_guard status(statusMutex_);
+    return {{"time_ms", Milliseconds(std::chrono::system_clock::now())},
+            {"values", values},
+            {"link_state", LinkStateJson()}};
+  });
 }
 
 // ---- methods ----
 
-Json HostSession::Methods() {
-  std::lock_guard lock(session_);
-  Json out = Json::array();
-  for (const auto& item : host_.RegisteredItems()) {
-    const auto name = item->RefNode()->Name();
-    if (item->RefNode()->Kind() != kMethod || postEditMethods_.contains(name) || !Ask(name, kMethod)) continue;
-    const auto object = refhost::RenderObject(*item);
-    // What the component gives no label is no procedure for a user.
-    if (Text(object, "Label", language_).empty()) continue;
-    out.push_back({{"name", name},
-                   {"label", refhost::LabelOf(object, name, language_)},
-                   {"help", Text(object, "Help", language_)}});
-  }
-  return out;
+Json HostSession::Methods(const std::string& language) {
+  return Do("the procedures", refhost::JobKind::Quick, [&]() -> Json {
+    Json out = Json::array();
+    for (const auto& item : host_.RegisteredItems()) {
+      const auto name = item->RefNode()->Name();
+      if (item->RefNode()->Kind() != kMethod || postEditMethods_.contains(name) || !Ask(name, kMethod)) continue;
+      const auto object = refhost::RenderObject(*item);
+      // What the component gives no label is no procedure for a user.
+      if (Text(object, "Label", language).empty()) continue;
+      out.push_back({{"name", name},
+                     {"label", refhost::LabelOf(object, name, language)},
+                     {"help", Text(object, "Help", language)}});
+    }
+    return out;
+  });
 }
 
-Json HostSession::StartMethod(const std::string& name) {
-  {
-    std::lock_guard lock(session_);
-    if (!host_.Items().Find(name, kMethod)) throw ApiError(404, "no method named '" + name + "'");
-    if (!Ask(name, kMethod))
+Json HostSession::StartMethod(const std::string& name, const std::string& language) {
+  const auto label = Do("a method's start", refhost::JobKind::Quick, [&]() -> Json {
+    const auto item = host_.Items().Find(name, kMethod);
+    if (!item) throw ApiError(404, "no method named '" + name + "'");
+    if (!Ask(name, kMethod)) {
       throw ApiError(422, "the method '" + name + "' is not valid in the device's configuration");
-  }
-  {
-    std::lock_guard dialogue(dialogueMutex_);
-    if (dialogue_.running) {
-      throw ApiError(409, "busy: the method '" + dialogue_.method + "' is running; one method at a time");
     }
-    if (downloading_) throw ApiError(409, "busy: a download is running; the method waits until it has ended");
+    return refhost::LabelOf(refhost::RenderObject(*item), name, language);
+  });
+  {
+    // The dialogue is set before the job can write to it: its first line waits for this lock.
+    std::lock_guard dialogue(dialogueMutex_);
     if (stopping_) throw ApiError(503, "the server is stopping");
-    if (runner_.joinable()) runner_.join();  // the previous run has ended
+    if (dialogue_.running) {
+      throw ApiError(409, "busy: the method '" + dialogue_.method + "' is running; one method at a time",
+                     {{"busy", "method " + dialogue_.method}});
+    }
+    // Busy or not is the owner's word: the job is refused there, not here.
+    const auto job = Start("method " + name, refhost::JobKind::Exclusive, [this, name](refhost::JobContext& run) {
+      RunMethod(name, run);
+      return Json();
+    });
     dialogue_ = Dialogue{};
     dialogue_.method = name;
+    dialogue_.label = label.get<std::string>();
+    dialogue_.language = language;
     dialogue_.running = true;
+    dialogue_.job = job["job"].get<std::int64_t>();
     interrupt_ = 0;
   }
-  runner_ = std::thread([this, name] { RunMethod(name); });
   return MethodState();
 }
 
@@ -615,7 +733,7 @@ int HostSession::PendingAborts() const {
   return dialogue_.abortRequests - dialogue_.abortsTaken - (takenByBuiltins ? 1 : 0);
 }
 
-std::optional<std::string> HostSession::WaitForAnswer(std::unique_lock<std::mutex>& session, const std::string& prompt,
+std::optional<std::string> HostSession::WaitForAnswer(refhost::JobContext& job, const std::string& prompt,
                                                       bool secret) {
   const auto& asked = host_.HostState().question;
   using Kind = refhost::State::Question::Kind;
@@ -640,18 +758,24 @@ std::optional<std::string> HostSession::WaitForAnswer(std::unique_lock<std::mute
       question.shown["min"] = Limit(*type, "MinValue");
       question.shown["max"] = Limit(*type, "MaxValue");
     }
-    question.shown["label"] = refhost::LabelOf(object, asked.variable, language_);
+    question.shown["label"] = refhost::LabelOf(object, asked.variable, host_.HostState().language);
   }
-  std::unique_lock dialogue(dialogueMutex_);
-  question.id = dialogue_.nextQuestion++;
-  question.shown["id"] = question.id;
-  dialogue_.question = std::move(question);
-  dialogue_.answer.reset();
-  // Other requests may use the host while the user thinks.
-  session.unlock();
+  {
+    std::lock_guard dialogue(dialogueMutex_);
+    question.id = dialogue_.nextQuestion++;
+    question.shown["id"] = question.id;
+    dialogue_.question = std::move(question);
+    dialogue_.answer.reset();
+  }
+  // Pages are built while the user thinks; nothing else reaches the device.
   const auto deadline = std::chrono::steady_clock::now() + options_.questionTimeout;
-  const bool answered = dialogueChanged_.wait_until(
-      dialogue, deadline, [this] { return stopping_ || dialogue_.answer.has_value() || PendingAborts() > 0; });
+  const bool answered = job.WaitUntil(
+      [this] {
+        std::lock_guard dialogue(dialogueMutex_);
+        return stopping_ || dialogue_.answer.has_value() || PendingAborts() > 0;
+      },
+      deadline);
+  std::lock_guard dialogue(dialogueMutex_);
   std::optional<std::string> answer;
   if (!answered) {
     dialogue_.transcript.push_back("(no answer in time: abort)");
@@ -663,75 +787,62 @@ std::optional<std::string> HostSession::WaitForAnswer(std::unique_lock<std::mute
   }
   dialogue_.answer.reset();
   dialogue_.question.reset();
-  dialogue.unlock();
-  session.lock();
   return answer;
 }
 
-void HostSession::WaitDelay(std::unique_lock<std::mutex>& session, std::int32_t seconds, const std::string& text) {
-  std::unique_lock dialogue(dialogueMutex_);
-  const auto start = std::chrono::system_clock::now();
-  dialogue_.delay = {
-      {"seconds", seconds},
-      {"text", text},
-      {"started_ms", std::chrono::duration_cast<std::chrono::milliseconds>(start.time_since_epoch()).count()}};
-  session.unlock();
+void HostSession::WaitDelay(refhost::JobContext& job, std::int32_t seconds, const std::string& text) {
+  {
+    std::lock_guard dialogue(dialogueMutex_);
+    const auto start = std::chrono::system_clock::now();
+    dialogue_.delay = {{"seconds", seconds}, {"text", text}, {"started_ms", Milliseconds(start)}};
+  }
   const bool inAbortMethods = host_.HostState().abortMethodsRunning;
-  dialogueChanged_.wait_for(dialogue, std::chrono::seconds(seconds), [this, inAbortMethods] {
-    // Outside the abort methods an abort ends the delay; inside, a new one does.
-    return stopping_ || (inAbortMethods ? PendingAborts() > 0 : dialogue_.abortRequests > 0);
-  });
+  job.WaitUntil(
+      [this, inAbortMethods] {
+        // Outside the abort methods an abort ends the delay; inside, a new one does.
+        std::lock_guard dialogue(dialogueMutex_);
+        return stopping_ || (inAbortMethods ? PendingAborts() > 0 : dialogue_.abortRequests > 0);
+      },
+      std::chrono::steady_clock::now() + std::chrono::seconds(seconds));
+  std::lock_guard dialogue(dialogueMutex_);
   dialogue_.delay = nullptr;
-  dialogue.unlock();
-  session.lock();
 }
 
-void HostSession::RunMethod(std::string name) {
-  std::unique_lock session(session_);
-  auto& state = host_.HostState();
-  state.answers.clear();
-  state.transcript.clear();
-  state.hostAbort = refhost::State::HostAbort::None;
-  state.interruptTaken = false;
-  state.abortMethodsRunning = false;
-  state.exchanges = 0;
-  state.exchangeLimit = options_.maxExchanges;
-  state.sleepDelays = false;
-  state.language = language_;
-  state.interrupt = &interrupt_;
-  state.echo = [this](const std::string& line) {
+void HostSession::RunMethod(const std::string& name, refhost::JobContext& job) {
+  refhost::RunHooks hooks;
+  {
+    std::lock_guard dialogue(dialogueMutex_);
+    hooks.language = dialogue_.language;
+  }
+  hooks.exchangeLimit = options_.maxExchanges;
+  hooks.interrupt = &interrupt_;
+  hooks.echo = [this](const std::string& line) {
     std::lock_guard dialogue(dialogueMutex_);
     dialogue_.transcript.push_back(line);
   };
-  state.ask = [this, &session](const std::string& prompt, bool secret) {
-    return WaitForAnswer(session, prompt, secret);
-  };
-  state.delay = [this, &session](std::int32_t seconds, const std::string& text) { WaitDelay(session, seconds, text); };
+  hooks.ask = [this, &job](const std::string& prompt, bool secret) { return WaitForAnswer(job, prompt, secret); };
+  hooks.delay = [this, &job](std::int32_t seconds, const std::string& text) { WaitDelay(job, seconds, text); };
+  // Cancelling the job is the user's abort: the abort methods run.
+  job.OnCancel([this] { RequestAbort(); });
   std::string outcome;
-  try {
-    dd::Ptr<dd::HostObject> obj = host_.Items().Find(name, kMethod);
-    bool inAbort = false;
-    model_.ExecuteMethodBody(host_.Kernel(), host_.Model(), name, obj, inAbort);
-    using Abort = refhost::State::HostAbort;
-    outcome = state.hostAbort == Abort::ExchangeLimit
-                  ? "aborted after " + std::to_string(options_.maxExchanges) + " exchanges"
-              : state.hostAbort != Abort::None || state.interruptTaken ? "aborted"
-                                                                       : "ended";
-  } catch (const dd::Error& e) {
-    outcome = "failed: " + e.Message();
-  } catch (const std::exception& e) {
-    outcome = std::string("failed: ") + e.what();
+  {
+    refhost::MethodRun run(host_.HostState(), std::move(hooks));
+    try {
+      dd::Ptr<dd::HostObject> obj = host_.Items().Find(name, kMethod);
+      bool inAbort = false;
+      model_.ExecuteMethodBody(host_.Kernel(), host_.Model(), name, obj, inAbort);
+      outcome = run.Outcome();
+    } catch (const dd::Error& e) {
+      outcome = "failed: " + e.Message();
+    } catch (const std::exception& e) {
+      outcome = std::string("failed: ") + e.what();
+    }
   }
-  state.ask = nullptr;
-  state.delay = nullptr;
-  state.echo = nullptr;
-  state.interrupt = nullptr;
   std::lock_guard dialogue(dialogueMutex_);
   dialogue_.running = false;
   dialogue_.outcome = outcome;
   dialogue_.question.reset();
   dialogue_.delay = nullptr;
-  dialogueChanged_.notify_all();
 }
 
 Json HostSession::MethodState() {
@@ -743,7 +854,9 @@ Json HostSession::MethodState() {
     delay["elapsed_ms"] = now.count() - delay["started_ms"].get<std::int64_t>();
   }
   return {{"method", dialogue_.method.empty() ? Json(nullptr) : Json(dialogue_.method)},
+          {"label", dialogue_.method.empty() ? Json(nullptr) : Json(dialogue_.label)},
           {"running", dialogue_.running},
+          {"job", dialogue_.job ? Json(dialogue_.job) : Json(nullptr)},
           {"transcript", dialogue_.transcript},
           {"question", dialogue_.question ? dialogue_.question->shown : Json(nullptr)},
           {"delay", delay},
@@ -760,7 +873,7 @@ std::string HostSession::MethodTranscript() {
   return out.str();
 }
 
-Json HostSession::Answer(std::int64_t id, const Json& given) {
+Json HostSession::Answer(std::int64_t id, const Json& given, const std::string& language) {
   std::string answer;
   if (given.is_string()) {
     answer = given.get<std::string>();
@@ -786,7 +899,7 @@ Json HostSession::Answer(std::int64_t id, const Json& given) {
   }
   // A value entry for a variable takes what the variable's type and limits take.
   if (variable && answer != "cancel" && answer != "abort") {
-    const auto parsed = refhost::ParseValue(*variable, answer, language_);
+    const auto parsed = refhost::ParseValue(*variable, answer, language);
     if (!parsed.value) throw ApiError(422, Refusal(variableName, parsed.refusal));
   }
   std::lock_guard dialogue(dialogueMutex_);
@@ -794,17 +907,26 @@ Json HostSession::Answer(std::int64_t id, const Json& given) {
     throw ApiError(409, "no question " + std::to_string(id) + " is waiting for an answer");
   }
   dialogue_.answer = answer;
-  dialogueChanged_.notify_all();
+  jobs_.Notify();
   return {{"accepted", true}};
 }
 
 Json HostSession::Abort() {
-  std::lock_guard dialogue(dialogueMutex_);
-  if (!dialogue_.running) throw ApiError(409, "no method is running");
-  ++dialogue_.abortRequests;
-  interrupt_ = 1;
-  dialogueChanged_.notify_all();
+  {
+    std::lock_guard dialogue(dialogueMutex_);
+    if (!dialogue_.running) throw ApiError(409, "no method is running");
+  }
+  RequestAbort();
   return {{"aborting", true}};
+}
+
+void HostSession::RequestAbort() {
+  {
+    std::lock_guard dialogue(dialogueMutex_);
+    if (dialogue_.running) ++dialogue_.abortRequests;
+    interrupt_ = 1;
+  }
+  jobs_.Notify();
 }
 
 }  // namespace web

@@ -6,7 +6,7 @@
 #include "exchange/secrets.hpp"
 #include "host/item_kind.hpp"
 #include "services/presentation.hpp"
-#include "services/write_value.hpp"
+#include "services/write_policy.hpp"
 #include "web/host_session.hpp"
 
 namespace web {
@@ -58,166 +58,155 @@ refhost::Configuration& HostSession::OpenDocument() {
   return *document_;
 }
 
-void HostSession::BeginDownload() {
-  std::lock_guard dialogue(dialogueMutex_);
-  if (downloading_) throw ApiError(409, "busy: a download is running; one at a time");
-  if (dialogue_.running) {
-    throw ApiError(409,
-                   "busy: the method '" + dialogue_.method + "' is running; the download waits until it has ended");
-  }
-  downloading_ = true;
-}
-
-void HostSession::EndDownload() {
-  std::lock_guard dialogue(dialogueMutex_);
-  downloading_ = false;
-}
-
 Json HostSession::UploadFile() {
-  RefuseWhileBusy("an upload");
-  std::lock_guard lock(session_);
-  document_ = refhost::Upload(host_, model_, refhost::UtcNow());
-  return {{"file", refhost::ToJson(*document_)}, {"summary", DocumentSummary()}};
+  return Start("upload", refhost::JobKind::Exclusive, [this](refhost::JobContext& job) -> Json {
+    const auto step = [&job](std::int32_t done, std::int32_t total) {
+      job.Progress(done, total, "reading the device");
+      job.Yield();
+      return !job.Cancelled();
+    };
+    auto document = refhost::Upload(host_, model_, refhost::UtcNow(), step);
+    if (job.Cancelled()) throw ApiError(409, "the upload was cancelled; the open file is unchanged");
+    document_ = std::move(document);
+    return {{"file", refhost::ToJson(*document_)}, {"summary", DocumentSummary()}};
+  });
 }
 
 Json HostSession::OpenFile(const Json& file) {
   auto document = FileFrom(file);
-  std::lock_guard lock(session_);
-  try {
-    refhost::CheckAgainstComponent(host_, model_, document);
-  } catch (const refhost::ConfigurationError& e) {
-    throw ApiError(422, std::string("the file is not taken: ") + e.what());
-  }
-  refhost::ShowWithComponent(host_, model_, document);
-  document_ = std::move(document);
-  return DocumentSummary();
+  return Do("opening a file", refhost::JobKind::Quick, [&]() -> Json {
+    try {
+      refhost::CheckAgainstComponent(host_, model_, document);
+    } catch (const refhost::ConfigurationError& e) {
+      throw ApiError(422, std::string("the file is not taken: ") + e.what());
+    }
+    refhost::ShowWithComponent(host_, model_, document);
+    document_ = std::move(document);
+    return DocumentSummary();
+  });
 }
 
 void HostSession::CloseFile() {
-  std::lock_guard lock(session_);
-  document_.reset();
+  Do("closing the file", refhost::JobKind::Quick, [this] {
+    document_.reset();
+    return Json();
+  });
 }
 
 Json HostSession::FileDocument() {
-  std::lock_guard lock(session_);
-  return refhost::ToJson(OpenDocument());
+  return Do("the file", refhost::JobKind::Quick, [this] { return refhost::ToJson(OpenDocument()); });
 }
 
-Json HostSession::OfflinePage(const std::string& menu) {
-  std::lock_guard lock(session_);
-  const DocumentValues values(host_, OpenDocument());
-  return Page(menu, true);
+Json HostSession::OfflinePage(const std::string& menu, const std::string& language) {
+  return Do("an offline page", refhost::JobKind::Quick, [&] {
+    const DocumentValues values(host_, OpenDocument());
+    return Page(menu, true, language);
+  });
 }
 
-Json HostSession::EditOffline(const std::string& name, const Json& given) {
-  std::lock_guard lock(session_);
-  auto& document = OpenDocument();
-  auto kept = std::find_if(document.values.begin(), document.values.end(),
-                           [&name](const refhost::ConfigValue& value) { return value.name == name; });
-  if (kept == document.values.end()) throw ApiError(404, "the file holds no value of '" + name + "'");
-  if (name == refhost::kAccessCodeParameter) throw ApiError(422, std::string(refhost::kAccessCodeNotKept));
-  const DocumentValues values(host_, document);
-  bool valid = true;
-  const auto object = Describe(name, &valid);
-  if (!valid) throw ApiError(422, "'" + name + "' is not valid with the file's values");
-  const auto value = refhost::InFileKind(object, ParseGiven(name, object, given));
-  kept->raw = value;
-  kept->notRead.clear();
-  kept->shown = refhost::ShowValue(name, object, value, "");
-  return {{"name", name}, {"shown", refhost::ShowValue(name, object, value, language_)}};
+Json HostSession::EditOffline(const std::string& name, const Json& given, const std::string& language) {
+  return Do("an offline edit", refhost::JobKind::Quick, [&]() -> Json {
+    auto& document = OpenDocument();
+    auto kept = std::find_if(document.values.begin(), document.values.end(),
+                             [&name](const refhost::ConfigValue& value) { return value.name == name; });
+    if (kept == document.values.end()) throw ApiError(404, "the file holds no value of '" + name + "'");
+    if (name == refhost::kAccessCodeParameter) throw ApiError(422, std::string(refhost::kAccessCodeNotKept));
+    const DocumentValues values(host_, document);
+    bool valid = true;
+    const auto object = Describe(name, &valid);
+    if (!valid) throw ApiError(422, "'" + name + "' is not valid with the file's values");
+    const auto value = refhost::InFileKind(object, ParseGiven(name, object, given, language));
+    kept->raw = value;
+    kept->notRead.clear();
+    kept->shown = refhost::ShowValue(name, object, value, "");
+    return {{"name", name}, {"shown", refhost::ShowValue(name, object, value, language)}};
+  });
 }
 
 Json HostSession::Compare() {
-  RefuseWhileBusy("a comparison");
-  std::lock_guard lock(session_);
-  auto document = OpenDocument();
-  const auto device = refhost::Upload(host_, model_, refhost::UtcNow());
-  try {
-    refhost::CheckSameDeviceType(document, device.device);
-  } catch (const refhost::ConfigurationError& e) {
-    throw ApiError(422, e.what());
-  }
-  refhost::ShowWithComponent(host_, model_, document);
-  Json differences = Json::array();
-  for (const auto& difference : refhost::Diff(document, device)) {
-    differences.push_back({{"name", difference.name},
-                           {"label", difference.label},
-                           {"file", difference.left},
-                           {"device", difference.right}});
-  }
-  return {{"differences", differences}};
+  return Do("a comparison", refhost::JobKind::Device, [this]() -> Json {
+    auto document = OpenDocument();
+    const auto device = refhost::Upload(host_, model_, refhost::UtcNow());
+    try {
+      refhost::CheckSameDeviceType(document, device.device);
+    } catch (const refhost::ConfigurationError& e) {
+      throw ApiError(422, e.what());
+    }
+    refhost::ShowWithComponent(host_, model_, document);
+    Json differences = Json::array();
+    for (const auto& difference : refhost::Diff(document, device)) {
+      differences.push_back({{"name", difference.name},
+                             {"label", difference.label},
+                             {"file", difference.left},
+                             {"device", difference.right}});
+    }
+    return {{"differences", differences}};
+  });
 }
 
-Json HostSession::Download(bool dryRun) {
-  BeginDownload();
-  struct Ending {
-    HostSession* session;
-    ~Ending() { session->EndDownload(); }
-  } ending{this};
-  std::lock_guard lock(session_);
-  const auto document = OpenDocument();
-  const auto device = refhost::Upload(host_, model_, refhost::UtcNow());
-  try {
-    refhost::CheckSameDeviceType(document, device.device);
-  } catch (const refhost::ConfigurationError& e) {
-    throw ApiError(422, e.what());
-  }
-  const auto plan = refhost::PlanDownload(host_, model_, document, device);
-  const auto named = [](const std::vector<refhost::Skipped>& list) {
-    Json out = Json::array();
-    for (const auto& entry : list) {
-      out.push_back({{"name", entry.name}, {"label", entry.label}, {"reason", entry.reason}});
-    }
-    return out;
-  };
-  Json report = {{"dry_run", dryRun},           {"refused", named(plan.refused)}, {"skipped", named(plan.skipped)},
-                 {"kept", named(plan.outside)}, {"unchanged", plan.unchanged},    {"writes", Json::array()}};
-  if (!plan.refused.empty()) {
-    throw ApiError(422, "nothing written: the file holds values the component refuses", std::move(report));
-  }
-  auto& state = host_.HostState();
-  state.language = language_;
-  state.ask = nullptr;
-  state.delay = nullptr;
-  state.interrupt = nullptr;
-  state.exchangeLimit = options_.maxExchanges;
-  bool allTaken = true;
-  for (const auto& write : plan.writes) {
-    Json done = {{"name", write.name}, {"label", write.label}, {"from", write.from}, {"to", write.to}};
-    if (!dryRun) {
-      std::string refusal;
-      const auto before = host_.Value(write.name);
-      host_.SetValue(write.name, write.value);
-      try {
-        for (const auto& method : write.methods) {
-          state.answers.clear();
-          state.hostAbort = refhost::State::HostAbort::None;
-          refusal = refhost::RunWriteMethod(host_, model_, method, language_, "ddhost serve");
-          if (!refusal.empty()) break;
+Json HostSession::Download(bool dryRun, const std::string& language) {
+  return Start(
+      dryRun ? "download (dry run)" : "download", refhost::JobKind::Exclusive,
+      [this, dryRun, language](refhost::JobContext& job) -> Json {
+        const auto document = OpenDocument();
+        const auto step = [&job](std::int32_t done, std::int32_t total) {
+          job.Progress(done, total, "reading the device");
+          job.Yield();
+          return !job.Cancelled();
+        };
+        const auto device = refhost::Upload(host_, model_, refhost::UtcNow(), step);
+        if (job.Cancelled()) throw ApiError(409, "the download was cancelled before anything was written");
+        try {
+          refhost::CheckSameDeviceType(document, device.device);
+        } catch (const refhost::ConfigurationError& e) {
+          throw ApiError(422, e.what());
         }
-        // The store holds what the device holds.
-        if (!refusal.empty()) host_.SetValue(write.name, before);
-        if (refusal.empty()) {
-          if (const auto held = refhost::HeldInstead(host_, write.name, write.value, language_); !held.empty()) {
-            refusal = "the device holds " + held;
+        const auto plan = refhost::PlanDownload(host_, model_, document, device);
+        const auto named = [](const std::vector<refhost::Skipped>& list) {
+          Json out = Json::array();
+          for (const auto& entry : list) {
+            out.push_back({{"name", entry.name}, {"label", entry.label}, {"reason", entry.reason}});
           }
+          return out;
+        };
+        Json report = {
+            {"dry_run", dryRun},           {"refused", named(plan.refused)}, {"skipped", named(plan.skipped)},
+            {"kept", named(plan.outside)}, {"unchanged", plan.unchanged},    {"writes", Json::array()}};
+        if (!plan.refused.empty()) {
+          throw ApiError(422, "nothing written: the file holds values the component refuses", std::move(report));
         }
-      } catch (const dd::Error& e) {
-        refusal = e.Message();
-        host_.SetValue(write.name, before);
-      }
-      done["written"] = refusal.empty();
-      if (!refusal.empty()) {
-        done["message"] = refusal;
-        allTaken = false;
-      }
-    }
-    report["writes"].push_back(std::move(done));
-  }
-  report["message"] = dryRun     ? std::to_string(plan.writes.size()) + " to write (dry run: nothing written)"
-                      : allTaken ? std::to_string(plan.writes.size()) + " written"
-                                 : "not all values were taken by the device";
-  return report;
+        std::vector<refhost::Write> writes;
+        for (const auto& write : plan.writes) writes.push_back({write.name, write.value, write.methods});
+        refhost::WriteOutcome outcome;
+        if (!dryRun) {
+          refhost::WriteOptions options;
+          options.language = language;
+          options.caller = "ddhost serve";
+          options.exchangeLimit = options_.maxExchanges;
+          std::int64_t done = 0;
+          options.onStep = [&](const refhost::Write& write, const std::string&) {
+            job.Progress(done++, static_cast<std::int64_t>(writes.size()), "writing " + write.name);
+          };
+          outcome = refhost::CarryOutWrites(host_, model_, writes, options);
+        }
+        using Status = refhost::WriteResult::Status;
+        for (std::size_t i = 0; i < plan.writes.size(); ++i) {
+          const auto& write = plan.writes[i];
+          Json done = {{"name", write.name}, {"label", write.label}, {"from", write.from}, {"to", write.to}};
+          if (!dryRun) {
+            const auto& result = outcome.results[i];
+            done["written"] = result.status == Status::Written;
+            if (result.status == Status::Refused) done["message"] = result.message;
+            if (result.status == Status::HeldInstead) done["message"] = "the device holds " + result.message;
+            if (result.status == Status::NotTried) done["message"] = "not tried: an earlier value was not taken";
+          }
+          report["writes"].push_back(std::move(done));
+        }
+        report["message"] = dryRun ? std::to_string(plan.writes.size()) + " to write (dry run: nothing written)"
+                            : outcome.AllWritten() ? std::to_string(plan.writes.size()) + " written"
+                                                   : "not all values were taken by the device";
+        return report;
+      });
 }
 
 }  // namespace web

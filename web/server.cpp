@@ -75,6 +75,12 @@ std::string CookieToken(const httplib::Request& req, const std::string& name) {
   return {};
 }
 
+// The language a request asks for in its "lang" parameter: each browser tab
+// keeps its own.
+std::string LanguageOf(const HostSession& session, const httplib::Request& req) {
+  return session.Language(req.has_param("lang") ? std::optional(req.get_param_value("lang")) : std::nullopt);
+}
+
 std::string ContentType(std::string_view type) {
   const bool text = type.rfind("text/", 0) == 0;
   return std::string(type) + (text ? "; charset=utf-8" : "");
@@ -150,22 +156,26 @@ void Server::Routes() {
       res.set_content(asset.body.data(), asset.body.size(), ContentType(asset.type));
     });
   }
-  http_->Get("/api/status",
-             Guarded([this](const httplib::Request&, httplib::Response& res) { Reply(res, 200, session_.Status()); }));
+  http_->Get("/api/status", Guarded([this](const httplib::Request& req, httplib::Response& res) {
+               Reply(res, 200, session_.Status(LanguageOf(session_, req)));
+             }));
+  // The language is each request's own ("lang"); this only checks a code, for
+  // pages that still set it here.
   http_->Post("/api/language", Guarded([this](const httplib::Request& req, httplib::Response& res) {
-                session_.SetLanguage(StringField(Body(req), "language"));
-                Reply(res, 200, session_.Status());
+                Reply(res, 200, session_.Status(session_.Language(StringField(Body(req), "language"))));
               }));
   http_->Get("/api/menus", Guarded([this](const httplib::Request& req, httplib::Response& res) {
-               Reply(res, 200, session_.Tree(req.has_param("root") ? req.get_param_value("root") : "root_menu"));
+               Reply(res, 200,
+                     session_.Tree(req.has_param("root") ? req.get_param_value("root") : "root_menu",
+                                   LanguageOf(session_, req)));
              }));
   http_->Get(R"(/api/menu/([A-Za-z0-9_]{1,100}))", Guarded([this](const httplib::Request& req, httplib::Response& res) {
-               Reply(res, 200, session_.MenuPage(req.matches[1]));
+               Reply(res, 200, session_.MenuPage(req.matches[1], LanguageOf(session_, req)));
              }));
   http_->Post("/api/send", Guarded([this](const httplib::Request& req, httplib::Response& res) {
                 const auto body = Body(req);
                 if (!body.contains("value")) throw ApiError(400, "\"value\" is missing");
-                Reply(res, 200, session_.Send(StringField(body, "name"), body["value"]));
+                Reply(res, 200, session_.Send(StringField(body, "name"), body["value"], LanguageOf(session_, req)));
               }));
   http_->Post("/api/read", Guarded([this](const httplib::Request& req, httplib::Response& res) {
                 const auto body = Body(req);
@@ -176,13 +186,14 @@ void Server::Routes() {
                   if (!name.is_string()) throw ApiError(400, "\"names\" must be a list of texts");
                   list.push_back(name.get<std::string>());
                 }
-                Reply(res, 200, session_.Read(list));
+                Reply(res, 200, session_.Read(list, LanguageOf(session_, req)));
               }));
-  http_->Get("/api/trend",
-             Guarded([this](const httplib::Request&, httplib::Response& res) { Reply(res, 200, session_.Trend()); }));
+  http_->Get("/api/trend", Guarded([this](const httplib::Request& req, httplib::Response& res) {
+               Reply(res, 200, session_.Trend(LanguageOf(session_, req)));
+             }));
   http_->Post("/api/file/upload", Guarded([this](const httplib::Request& req, httplib::Response& res) {
                 Body(req);
-                Reply(res, 200, session_.UploadFile());
+                Reply(res, 202, session_.UploadFile());
               }));
   http_->Post("/api/file/open", Guarded([this](const httplib::Request& req, httplib::Response& res) {
                 const auto body = Body(req);
@@ -201,12 +212,13 @@ void Server::Routes() {
              }));
   http_->Get(R"(/api/file/menu/([A-Za-z0-9_]{1,100}))",
              Guarded([this](const httplib::Request& req, httplib::Response& res) {
-               Reply(res, 200, session_.OfflinePage(req.matches[1]));
+               Reply(res, 200, session_.OfflinePage(req.matches[1], LanguageOf(session_, req)));
              }));
   http_->Post("/api/file/edit", Guarded([this](const httplib::Request& req, httplib::Response& res) {
                 const auto body = Body(req);
                 if (!body.contains("value")) throw ApiError(400, "\"value\" is missing");
-                Reply(res, 200, session_.EditOffline(StringField(body, "name"), body["value"]));
+                Reply(res, 200,
+                      session_.EditOffline(StringField(body, "name"), body["value"], LanguageOf(session_, req)));
               }));
   http_->Post("/api/file/compare", Guarded([this](const httplib::Request& req, httplib::Response& res) {
                 Body(req);
@@ -217,12 +229,14 @@ void Server::Routes() {
                 const auto dryRun = body.find("dry_run");
                 if (dryRun != body.end() && !dryRun->is_boolean())
                   throw ApiError(400, "\"dry_run\" must be true or false");
-                Reply(res, 200, session_.Download(dryRun != body.end() && dryRun->get<bool>()));
+                Reply(res, 202,
+                      session_.Download(dryRun != body.end() && dryRun->get<bool>(), LanguageOf(session_, req)));
               }));
-  http_->Get("/api/methods",
-             Guarded([this](const httplib::Request&, httplib::Response& res) { Reply(res, 200, session_.Methods()); }));
+  http_->Get("/api/methods", Guarded([this](const httplib::Request& req, httplib::Response& res) {
+               Reply(res, 200, session_.Methods(LanguageOf(session_, req)));
+             }));
   http_->Post("/api/method/start", Guarded([this](const httplib::Request& req, httplib::Response& res) {
-                Reply(res, 202, session_.StartMethod(StringField(Body(req), "name")));
+                Reply(res, 202, session_.StartMethod(StringField(Body(req), "name"), LanguageOf(session_, req)));
               }));
   http_->Get("/api/method", Guarded([this](const httplib::Request&, httplib::Response& res) {
                Reply(res, 200, session_.MethodState());
@@ -230,16 +244,24 @@ void Server::Routes() {
   http_->Get("/api/method/transcript", Guarded([this](const httplib::Request&, httplib::Response& res) {
                res.set_content(session_.MethodTranscript(), "text/plain; charset=utf-8");
              }));
-  http_->Post("/api/method/answer", Guarded([this](const httplib::Request& req, httplib::Response& res) {
-                const auto body = Body(req);
-                const auto id = body.find("id");
-                if (id == body.end() || !id->is_number_integer())
-                  throw ApiError(400, "\"id\" must be the question's id");
-                Reply(res, 200, session_.Answer(id->get<std::int64_t>(), body.value("answer", Json(nullptr))));
-              }));
+  http_->Post(
+      "/api/method/answer", Guarded([this](const httplib::Request& req, httplib::Response& res) {
+        const auto body = Body(req);
+        const auto id = body.find("id");
+        if (id == body.end() || !id->is_number_integer()) throw ApiError(400, "\"id\" must be the question's id");
+        Reply(res, 200,
+              session_.Answer(id->get<std::int64_t>(), body.value("answer", Json(nullptr)), LanguageOf(session_, req)));
+      }));
   http_->Post("/api/method/abort", Guarded([this](const httplib::Request& req, httplib::Response& res) {
                 Body(req);
                 Reply(res, 200, session_.Abort());
+              }));
+  http_->Get(R"(/api/job/([0-9]{1,15}))", Guarded([this](const httplib::Request& req, httplib::Response& res) {
+               Reply(res, 200, session_.Job(std::stoll(req.matches[1])));
+             }));
+  http_->Post(R"(/api/job/([0-9]{1,15})/cancel)", Guarded([this](const httplib::Request& req, httplib::Response& res) {
+                Body(req);
+                Reply(res, 200, session_.CancelJob(std::stoll(req.matches[1])));
               }));
 }
 

@@ -1,7 +1,8 @@
 // The ddhost page in a real browser (Debian's chromium, driven by
 // playwright-core): a device served over HART-IP on loopback, ddhost serve
 // connected to it, and a user who browses, configures, runs the loop test,
-// switches to German and keeps the configuration in a file.
+// switches to German, keeps the configuration in a file, and sees the device
+// go away.
 //   node page_test.mjs DDHOST SCREENSHOT_DIR
 import assert from "node:assert/strict";
 import { spawn } from "node:child_process";
@@ -70,6 +71,7 @@ async function step(name, body) {
 let browser;
 let device;
 let server;
+let deviceOutput = "";
 let failed = false;
 try {
   device = await start(["device", "--listen", "127.0.0.1:0"],
@@ -88,10 +90,15 @@ try {
   const context = await browser.newContext({ acceptDownloads: true, viewport: { width: 1360, height: 900 } });
   // Nothing leaves loopback.
   await context.route((address) => !address.href.startsWith(origin), (route) => route.abort());
-  const page = await context.newPage();
-  page.setDefaultTimeout(15000);
   const problems = [];
-  page.on("pageerror", (error) => problems.push(String(error)));
+  // A tab of its own, as a user opens one with the printed address.
+  const openTab = async () => {
+    const tab = await context.newPage();
+    tab.setDefaultTimeout(15000);
+    tab.on("pageerror", (error) => problems.push(String(error)));
+    return tab;
+  };
+  const page = await openTab();
 
   await step("the page opens with the token and shows the device read from it", async () => {
     await page.goto(url);
@@ -183,6 +190,59 @@ try {
     await dialog.locator("#method-close").click();
   });
 
+  await step("Enter goes on in a method's dialogue; Escape aborts it", async () => {
+    await page.locator("nav a", { hasText: "Procedures" }).click();
+    await page.locator("button[data-method=loop_test]").click();
+    const dialog = page.locator("#method-dialog");
+    const focused = () => page.evaluate(() => document.activeElement && document.activeElement.id);
+    await dialog.locator("#method-question button", { hasText: "OK" }).waitFor();  // the warning
+    assert.notEqual(await focused(), "method-abort");
+    await page.keyboard.press("Enter");
+    await dialog.locator("#method-question input[type=radio]").first().waitFor();
+    assert.notEqual(await focused(), "method-abort");
+    await page.keyboard.press("Enter");  // the first choice: 4 mA
+    await dialog.locator("#method-question p", { hasText: "fixed at 4" }).waitFor();
+    assert.notEqual(await focused(), "method-abort");
+    await page.keyboard.press("Enter");  // the technician confirms: the loop goes on
+    await dialog.locator("#method-question input[type=radio]").first().waitFor();
+    assert.doesNotMatch(await dialog.locator("#method-transcript").textContent(), /abort methods/);
+    await page.keyboard.press("Escape");
+    // The abort method leaves fixed current mode, then says so.
+    await dialog.locator("#method-question p", { hasText: "NOTE" }).waitFor({ timeout: 30000 });
+    await page.keyboard.press("Enter");
+    await dialog.locator("#method-outcome").filter({ hasText: "loop_test: aborted" }).waitFor({ timeout: 30000 });
+    assert.match(await dialog.locator("#method-transcript").textContent(), /abort methods of loop_test/);
+    await dialog.locator("#method-close").click();
+  });
+
+  await step("a tab opened while a method runs shows its dialogue, and aborts it", async () => {
+    const first = await openTab();
+    await first.goto(url);
+    await first.locator("nav a", { hasText: "Procedures" }).click();
+    await first.locator("button[data-method=loop_test]").click();
+    await first.locator("#method-question button", { hasText: "OK" }).click();  // the warning
+    await first.locator("#method-question input[type=radio]").first().waitFor();
+    await first.close();
+    const again = await openTab();
+    await again.goto(url);
+    const dialog = again.locator("#method-dialog");
+    // The question the closed tab left, with the way out.
+    await dialog.locator("#method-question input[type=radio]").first().waitFor();
+    assert.notEqual(await dialog.locator("#method-title").textContent(), "");
+    assert.match(await dialog.locator("#method-transcript").textContent(), /WARN/);
+    await dialog.locator("#method-abort").click();
+    await dialog.locator("#method-question button", { hasText: "OK" }).click({ timeout: 30000 });  // the reminder
+    await dialog.locator("#method-outcome").filter({ hasText: "loop_test: aborted" }).waitFor({ timeout: 30000 });
+    await dialog.locator("#method-close").click();
+    await again.close();
+    // Reopened after the end, a page shows no dialogue.
+    const later = await openTab();
+    await later.goto(url);
+    await later.locator("nav a", { hasText: "Setup 1" }).waitFor();
+    assert.equal(await later.locator("#method-dialog").isVisible(), false);
+    await later.close();
+  });
+
   await step("German texts", async () => {
     await page.locator("#language").selectOption("de");
     await page.locator("nav a", { hasText: "Setup 2" }).click();
@@ -193,6 +253,69 @@ try {
     await page.locator("#send", { hasText: "Senden" }).waitFor();
     await page.locator("#language").selectOption("");
     await page.locator("label[for=field-manu_temperature_offset]").filter({ hasText: "Temp.correct." }).waitFor();
+  });
+
+  await step("each tab keeps its own language", async () => {
+    const german = await openTab();
+    await german.goto(url);
+    await german.locator("#language").selectOption("de");
+    await german.locator("nav a", { hasText: "Setup 2" }).click();
+    const offset = (tab) => tab.locator("label[for=field-manu_temperature_offset]");
+    await offset(german).filter({ hasText: "Temp.Korrekt." }).waitFor();
+    // This tab, asked anew, keeps the default texts.
+    await page.locator("nav a", { hasText: "Setup 1" }).click();
+    await page.locator("nav a", { hasText: "Setup 2" }).click();
+    await offset(page).filter({ hasText: "Temp.correct." }).waitFor();
+    await page.locator("#send", { hasText: "Send" }).waitFor({ state: "attached" });
+    // Reloaded, the other keeps its German.
+    await german.reload();
+    await german.locator("nav a[data-menu='#procedures']", { hasText: "Prozeduren" }).waitFor();
+    assert.equal(await german.locator("#language").inputValue(), "de");
+    await german.close();
+  });
+
+  await step("edits stay with their page", async () => {
+    await page.locator("nav a", { hasText: "Setup 2" }).click();
+    const offset = page.locator("input[data-name=manu_temperature_offset]");
+    const unit = page.locator("select[data-name=manu_alarm_delay_unit]");
+    const leave = page.locator("#leave-dialog");
+    const heading = page.locator("#page h1");
+    await offset.fill("1,5");
+    const setup2 = await heading.textContent();
+    // Leaving asks; staying keeps the entry as typed.
+    await page.locator("nav a", { hasText: "Alarm" }).click();
+    await leave.locator("#leave-text", { hasText: "1 changed, not sent" }).waitFor();
+    await leave.locator("#leave-stay").click();
+    assert.equal(await offset.inputValue(), "1,5");
+    // An entry that cannot go keeps the user on its page.
+    await page.locator("nav a", { hasText: "Alarm" }).click();
+    await leave.locator("#leave-send").click();
+    await page.locator("#message.error").filter({ hasText: "takes a number" }).waitFor();
+    assert.equal(await heading.textContent(), setup2);
+    assert.equal(await offset.inputValue(), "1,5");
+    // Discarded, it blocks nothing elsewhere and is sent nowhere.
+    await page.locator("nav a", { hasText: "Alarm" }).click();
+    await leave.locator("#leave-discard").click();
+    await unit.waitFor();
+    assert.equal(await page.locator("#pending").textContent(), "");
+    const other = await unit.locator("option:not(:checked)").first().textContent();
+    await unit.selectOption({ label: other });
+    await page.locator("#send").click();
+    await page.locator("[data-unit=manu_alarm_delay]").filter({ hasText: other }).waitFor();
+    await page.locator("#message:not(.error)").filter({ hasText: "written" }).waitFor();
+    await page.locator("nav a", { hasText: "Setup 2" }).click();
+    await offset.waitFor();
+    assert.equal(await offset.inputValue(), "1.5", "the device kept its value");
+    // Sent on the way out, then the next page.
+    await offset.fill("2");
+    await page.locator("nav a", { hasText: "Alarm" }).click();
+    await leave.locator("#leave-send").click();
+    await unit.waitFor();
+    await page.locator("#message:not(.error)").filter({ hasText: "written" }).waitFor();
+    assert.equal(await page.locator("#pending").textContent(), "");
+    await page.locator("nav a", { hasText: "Setup 2" }).click();
+    await offset.waitFor();
+    assert.equal(await offset.inputValue(), "2.0");
   });
 
   await step("the trend polls the measured values and exports them", async () => {
@@ -267,6 +390,27 @@ try {
     await page.locator("#mode").filter({ hasText: "online" }).waitFor();
   });
 
+  await step("a device that stops answering: the header says since when, the trend leaves a gap", async () => {
+    await page.locator("nav a", { hasText: "Trend" }).click();
+    await page.locator("#trend-pause", { hasText: "Resume" }).click();
+    const before = await page.evaluate(() => trend.rows.length);
+    await page.waitForFunction((n) => trend.rows.length > n, before, { timeout: 30000 });
+    assert.match(await page.locator("#link").textContent(), /connected/);
+    deviceOutput = await stop(device);
+    await page.locator("#link").filter({ hasText: /no answer since \d\d:\d\d:\d\d/ }).waitFor({ timeout: 60000 });
+    assert.match(await page.locator("#link").getAttribute("class"), /\boff\b/);
+    await page.waitForFunction(() => trend.rows.at(-1).slice(1).every((v) => v === null), null, { timeout: 60000 });
+    const status = await page.evaluate(async () => {
+      const response = await fetch("/api/status", { headers: { "X-DDHost-Token": sessionStorage.getItem("ddhost-token") } });
+      return response.json();
+    });
+    assert.equal(status.online, false);
+    assert.equal(status.link_state.answering, false);
+    assert.ok(status.link_state.failing_since_ms >= status.link_state.last_answer_ms);
+    await page.locator("#trend-pause").click();
+    await page.screenshot({ path: join(shots, "no-answer.png") });
+  });
+
   assert.deepEqual(problems, [], "the page raised no script errors");
 } catch (error) {
   failed = true;
@@ -274,7 +418,7 @@ try {
 } finally {
   if (browser) await browser.close().catch(() => {});
   const served = server ? await stop(server) : "";
-  const deviceOutput = device ? await stop(device) : "";
+  if (device) deviceOutput = await stop(device);
   for (const child of children) if (child.exitCode === null) child.kill("SIGKILL");
   console.log(steps.join("\n"));
   if (!failed) {

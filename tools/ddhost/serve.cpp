@@ -29,9 +29,12 @@ int Serve(Session& session, const std::string& listen, const std::string& langua
   if (!language.empty() && !IsLanguageCode(language)) {
     throw UsageError{"--lang takes a two-letter language code such as de, not '" + language + "'"};
   }
-  session.Connect();
-  AttachDevice(session, request);
-  ReadOnConnect(session, request);
+  session.core.Owner().Run("connect", refhost::JobKind::Exclusive, [&](refhost::JobContext&) {
+    session.Connect();
+    AttachDevice(session, request);
+    ReadOnConnect(session, request);
+    return refhost::Json();
+  });
 
   // The signals wait for one thread of their own; no other thread takes them.
   sigset_t ending;
@@ -43,7 +46,7 @@ int Serve(Session& session, const std::string& listen, const std::string& langua
   web::SessionOptions options;
   options.language = language;
   options.link = request.connect.empty() ? "the simulated device" : request.connect;
-  web::HostSession host(session.host, session.model, options);
+  web::HostSession host(session.core, options);
   std::unique_ptr<web::Server> server;
   try {
     server = std::make_unique<web::Server>(host, address, port, web::NewToken());

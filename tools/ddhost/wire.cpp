@@ -376,21 +376,23 @@ int WriteVariables(Session& session, const std::vector<std::string>& assignments
   const auto device = AttachDevice(session, request);
   ReadOnConnect(session, request);
 
-  // Every value is checked before anything is written.
-  std::vector<PendingWrite> writes;
+  // Every value is checked before anything is written, each with the ones before it in place.
+  std::vector<std::pair<std::string, std::string>> typed;
   for (const auto& assignment : assignments) {
     const auto eq = assignment.find('=');
     if (eq == std::string::npos || eq == 0) throw UsageError{"write takes VAR=VALUE, not '" + assignment + "'"};
-    const auto name = assignment.substr(0, eq);
-    VariableNamed(session, name, "write");
-    // The access code is never repeated, not even in a refusal.
-    const auto shown = name == refhost::kAccessCodeParameter ? name + "=**" : assignment;
-    const auto writable = refhost::CheckWritable(session.host, session.model, name);
-    if (!writable.refusal.empty()) throw UsageError{"write " + shown + ": " + writable.refusal};
-    auto parsed = refhost::ParseValue(writable.object, std::string_view(assignment).substr(eq + 1), language);
-    if (!parsed.value) throw UsageError{"write " + shown + ": " + parsed.refusal};
-    writes.push_back({name, *parsed.value, writable.methods});
+    typed.emplace_back(assignment.substr(0, eq), assignment.substr(eq + 1));
+    VariableNamed(session, typed.back().first, "write");
   }
+  const auto checked = refhost::CheckWrites(session.host, session.model, typed, language);
+  if (!checked.refused.empty()) {
+    // The access code is never repeated, not even in a refusal.
+    const auto it = std::find_if(typed.begin(), typed.end(), [&](const auto& t) { return t.first == checked.refused; });
+    const auto shown =
+        checked.refused == refhost::kAccessCodeParameter ? checked.refused + "=**" : it->first + "=" + it->second;
+    throw UsageError{"write " + shown + ": " + checked.refusal};
+  }
+  const auto& writes = checked.writes;
 
   const bool failed = !CarryOutWrites(session, writes, language);
   if (device) PrintDevice(*device);

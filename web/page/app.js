@@ -12,6 +12,10 @@ const token = (() => {
 
 const $ = (id) => document.getElementById(id);
 
+// The language is this tab's own: every request names it, and another tab may show another.
+// null: never chosen here, the server's default.
+const languageKey = "ddhost-language";
+
 // The page's own words; the device's texts come from the component in the language chosen.
 const words = {
   de: {
@@ -20,7 +24,8 @@ const words = {
     "Close file": "Datei schließen", "Send": "Senden", "Apply to file": "In die Datei übernehmen",
     "Revert": "Verwerfen", "Trend": "Trend", "Every": "Alle", "Pause": "Pause", "Resume": "Fortsetzen",
     "Export CSV": "CSV exportieren", "Abort": "Abbrechen", "Save as text": "Als Text speichern", "Close": "Schließen",
-    "OK": "OK", "Cancel": "Abbrechen", "Value": "Wert", "Procedures": "Prozeduren",
+    "OK": "OK", "Cancel": "Abbrechen", "Stop": "Stoppen", "stopped": "gestoppt",
+    "reading the device": "Gerät wird gelesen", "writing": "schreibt", "Value": "Wert", "Procedures": "Prozeduren",
     "Read the device's configuration into a file": "Die Konfiguration des Geräts in eine Datei lesen",
     "Open a configuration file for offline editing": "Eine Konfigurationsdatei zum Offline-Bearbeiten öffnen",
     "Save the open file with its edits": "Die offene Datei mit ihren Änderungen speichern",
@@ -52,6 +57,8 @@ const words = {
     "{0} is open for offline editing": "{0} ist zum Offline-Bearbeiten geöffnet", "file closed": "Datei geschlossen",
     "This page needs the address ddhost serve printed (with its token).":
       "Diese Seite braucht die Adresse, die ddhost serve ausgegeben hat (mit ihrem Token).",
+    "no answer since {0}": "keine Antwort seit {0}", "Discard": "Verwerfen", "Stay": "Bleiben",
+    "Leave the page?": "Die Seite verlassen?",
   },
 };
 
@@ -93,6 +100,8 @@ class ApiError extends Error {
 }
 
 async function api(path, body) {
+  const language = sessionStorage.getItem(languageKey);
+  if (language !== null) path += (path.includes("?") ? "&" : "?") + "lang=" + encodeURIComponent(language);
   const init = { headers: { "X-DDHost-Token": token } };
   if (body !== undefined) {
     init.method = "POST";
@@ -109,6 +118,32 @@ async function api(path, body) {
   }
   if (!response.ok) throw new ApiError(response.status, parsed);
   return parsed;
+}
+
+// A long operation runs as a job of the server: its progress shows until it
+// ends, and Stop cancels it. Answers its result, or throws its refusal.
+async function runJob(path, body, title) {
+  const started = await api(path, body);
+  const url = `/api/job/${started.job}`;
+  $("job-name").textContent = title;
+  $("job-cancel").onclick = () => api(`${url}/cancel`, {}).catch(() => {});
+  $("job-bar").hidden = false;
+  try {
+    for (;;) {
+      const job = await api(url);
+      const { done, total, step } = job.progress;
+      $("job-progress").max = Math.max(total, 1);
+      $("job-progress").value = done;
+      $("job-count").textContent = (total ? `${done} / ${total}` : "") + (step ? ` ${t(step)}` : "");
+      if (job.state === "done") return job.result;
+      if (job.state === "failed" || job.state === "cancelled") {
+        throw new ApiError(job.status || 409, { error: job.error || t("stopped"), detail: job.detail });
+      }
+      await new Promise((resolve) => setTimeout(resolve, 250));
+    }
+  } finally {
+    $("job-bar").hidden = true;
+  }
 }
 
 function say(text, error = false) {
@@ -158,8 +193,7 @@ async function loadStatus() {
                             element("dd", { text: row.shown ?? "—", "data-name": row.name })));
   }
   translatePage();
-  $("link").textContent = s.online ? t("connected: {0}", s.link) : t("not connected");
-  $("link").className = "badge " + (s.online ? "on" : "off");
+  showLink(s);
   $("mode").textContent = state.offline ? t("offline: the file") : t("online: the device");
   $("mode").className = "badge " + (state.offline ? "off" : "on");
   $("mode").disabled = !s.file;
@@ -178,6 +212,28 @@ async function loadStatus() {
   return s;
 }
 
+// The link as the server's own exchanges found it: a device that stopped
+// answering is not shown as connected.
+function showLink(s) {
+  const link = s.link_state || { answering: true };
+  const clock = (ms) => new Date(ms).toLocaleTimeString("en-GB", { hour12: false });
+  const since = link.last_answer_ms ?? link.failing_since_ms;
+  $("link").textContent = s.online ? t("connected: {0}", s.link)
+    : !link.answering && since ? t("no answer since {0}", clock(since)) : t("not connected");
+  $("link").className = "badge " + (s.online ? "on" : "off");
+}
+
+// The header follows the link while nobody does anything.
+async function watchStatus() {
+  try {
+    const s = await api("/api/status");
+    if (state.status) showLink(Object.assign(state.status, { online: s.online, link_state: s.link_state }));
+  } catch {
+    // The next round tells.
+  }
+  setTimeout(watchStatus, 3000);
+}
+
 // ---- navigation ----
 
 async function loadNavigation() {
@@ -186,18 +242,18 @@ async function loadNavigation() {
   const build = (node) => {
     const item = element("li", {}, element("a", {
       href: "#" + node.name, "data-menu": node.name, text: node.label,
-      onclick: (event) => { event.preventDefault(); showMenu(node.name); },
+      onclick: (event) => { event.preventDefault(); go(node.name, () => showMenu(node.name)); },
     }));
     if (node.menus.length) item.append(element("ul", {}, ...node.menus.map(build)));
     return item;
   };
   const trend = element("li", {}, element("a", {
     href: "#trend", "data-menu": "#trend", text: t("Trend"),
-    onclick: (event) => { event.preventDefault(); showTrend(); },
+    onclick: (event) => { event.preventDefault(); go("#trend", showTrend); },
   }));
   const procedures = element("li", {}, element("a", {
     href: "#procedures", "data-menu": "#procedures", text: t("Procedures"),
-    onclick: (event) => { event.preventDefault(); showProcedures(); },
+    onclick: (event) => { event.preventDefault(); go("#procedures", showProcedures); },
   }));
   $("nav").replaceChildren(element("ul", {}, build(tree), state.offline ? null : procedures,
                                    state.offline ? null : trend));
@@ -281,6 +337,9 @@ function check(entry, value) {
 
 function renderPage(page) {
   state.page = page;
+  // An edit belongs to its page: one whose entry the page no longer shows (invalid now) goes.
+  const editable = new Set(page.entries.filter((e) => e.kind === "variable" && !e.read_only).map((e) => e.name));
+  for (const name of [...state.edits.keys()]) if (!editable.has(name)) state.edits.delete(name);
   const rows = element("div", { class: "entries" });
   for (const entry of page.entries) {
     if (entry.kind === "variable") {
@@ -296,7 +355,7 @@ function renderPage(page) {
     } else if (entry.kind === "menu") {
       rows.append(element("div", { class: "entry-link" }, element("a", {
         class: "menu-link", href: "#" + entry.name, title: entry.help || null, text: entry.label,
-        onclick: (event) => { event.preventDefault(); showMenu(entry.name); },
+        onclick: (event) => { event.preventDefault(); go(entry.name, () => showMenu(entry.name)); },
       })));
     } else if (entry.kind === "method") {
       rows.append(element("div", { class: "entry-link" }, element("button", {
@@ -366,13 +425,49 @@ async function showMenu(name) {
   }
 }
 
-async function send() {
+// Leaving a page with edits not sent asks first: send them, discard them, or stay.
+// `target` is where the user goes; the page itself again keeps its edits.
+async function mayLeave(target) {
+  if (state.edits.size === 0 || target === state.menu) return true;
+  const count = state.edits.size;
+  $("leave-text").textContent = t(state.offline ? "{0} changed, not applied" : "{0} changed, not sent", count);
+  $("leave-send").textContent = state.offline ? t("Apply to file") : t("Send");
+  const choice = await new Promise((resolve) => {
+    const dialog = $("leave-dialog");
+    const answer = (value) => () => { dialog.close(); resolve(value); };
+    $("leave-send").onclick = answer("send");
+    $("leave-discard").onclick = answer("discard");
+    $("leave-stay").onclick = answer("stay");
+    dialog.oncancel = (event) => { event.preventDefault(); answer("stay")(); };
+    dialog.showModal();
+    $("leave-send").focus();
+  });
+  if (choice === "stay") return false;
+  if (choice === "discard") {
+    state.edits.clear();
+    showPending();
+    return true;
+  }
+  return send({ leaving: true });
+}
+
+async function go(target, show) {
+  if (await mayLeave(target)) await show();
+}
+
+// Sends this page's edits; true when all went. Leaving, the page is not asked
+// anew after a full success.
+async function send({ leaving = false } = {}) {
   const entries = new Map(state.page.entries.filter((e) => e.kind === "variable").map((e) => [e.name, e]));
   for (const [name, value] of state.edits) {
     const problem = entries.has(name) ? check(entries.get(name), value) : "";
-    if (problem) return say(problem, true);
+    if (problem) {
+      say(problem, true);
+      return false;
+    }
   }
   const done = [];
+  let sent = false;
   try {
     for (const [name, value] of [...state.edits]) {
       const entry = entries.get(name);
@@ -389,17 +484,21 @@ async function send() {
       state.edits.delete(name);
     }
     say(done.join("; ") + (state.offline ? " " + t("(in the file)") : ""));
+    sent = true;
   } catch (error) {
     say((done.length ? done.join("; ") + "; " : "") + error.message, true);
   }
   // Entries, validity and units follow the new values: the page is asked anew.
-  await showMenu(state.menu);
+  if (!(leaving && sent)) await showMenu(state.menu);
   await loadStatus();
+  return sent;
 }
 
 // ---- methods ----
 
-const dialogue = { name: null, timer: null, answered: null };
+// A running method belongs to the server, not to the page that started it: any
+// page opened while one runs shows its dialogue.
+const dialogue = { name: null, timer: null, answered: null, running: false, submit: null };
 
 async function runMethod(name, label) {
   try {
@@ -407,23 +506,55 @@ async function runMethod(name, label) {
   } catch (error) {
     return say(error.message, true);
   }
+  showDialogue(name, label);
+}
+
+function showDialogue(name, label) {
   dialogue.name = name;
   dialogue.answered = null;
+  dialogue.running = true;
+  dialogue.submit = null;
   $("method-title").textContent = label;
-  $("method-question").replaceChildren();
+  const form = $("method-question");
+  form.replaceChildren();
+  delete form.dataset.question;
   $("method-outcome").textContent = "";
   $("method-abort").hidden = false;
   $("method-abort").disabled = false;
   $("method-close").hidden = true;
-  $("method-dialog").showModal();
+  if (!$("method-dialog").open) $("method-dialog").showModal();
+  // Enter must never abort: nothing that aborts holds the focus.
+  $("method-transcript").focus();
   pollMethod();
 }
 
+async function abortMethod() {
+  if (!dialogue.running || $("method-abort").disabled) return;
+  $("method-abort").disabled = true;
+  try {
+    await api("/api/method/abort", {});
+    // The question on show is void: the abort answers it.
+    const form = $("method-question");
+    if (form.dataset.question) dialogue.answered = Number(form.dataset.question);
+    form.replaceChildren();
+    dialogue.submit = null;
+  } catch (error) {
+    $("method-outcome").textContent = error.message;
+  }
+}
+
+async function closeDialogue() {
+  $("method-dialog").close();
+  if (state.menu) await showMenu(state.menu);
+}
+
+// Enter goes on (the question's own button takes it); Abort needs a click or Escape.
 function questionForm(question) {
   const form = $("method-question");
   const parts = [element("p", { text: question.prompt })];
   const answer = async (value) => {
     dialogue.answered = question.id;
+    dialogue.submit = null;
     form.replaceChildren();
     try {
       await api("/api/method/answer", { id: question.id, answer: value });
@@ -432,25 +563,28 @@ function questionForm(question) {
       $("method-outcome").textContent = error.message;
     }
   };
+  const ok = element("button", { type: "submit", class: "primary", text: t("OK") });
+  let focus = ok;
   if (question.kind === "acknowledge") {
-    parts.push(element("button", { type: "button", class: "primary", text: t("OK"), onclick: () => answer(null) }));
+    dialogue.submit = () => answer(null);
+    parts.push(ok);
   } else if (question.kind === "choice") {
     question.options.forEach((option, index) => {
       parts.push(element("label", {}, element("input", { type: "radio", name: "choice", value: index, checked: index === 0 }),
                          " " + option));
     });
-    parts.push(element("button", { type: "button", class: "primary", text: t("OK"), onclick: () => {
+    dialogue.submit = () => {
       const picked = form.querySelector("input[name=choice]:checked");
       answer(picked ? Number(picked.value) : 0);
-    } }));
+    };
+    parts.push(ok);
   } else {
     const limits = [question.min, question.max].every((v) => v !== null) ? ` (${question.min} to ${question.max})` : "";
     const input = element("input", { type: question.secret ? "password" : "text", id: "method-value",
                                      autocomplete: "off", inputmode: "decimal" });
     parts.push(element("label", { for: "method-value", text: (question.label || t("Value")) + limits }), input);
     const problem = element("span", { class: "invalid" });
-    parts.push(element("button", { type: "submit", class: "primary", text: t("OK"), onclick: (event) => {
-      event.preventDefault();
+    dialogue.submit = () => {
       const text = input.value.trim();
       const number = Number(text);
       if (text === "" || !Number.isFinite(number)) return void (problem.textContent = t("takes a number"));
@@ -459,13 +593,15 @@ function questionForm(question) {
       if (question.max !== null && number > question.max) return void (problem.textContent = t("above {0}", question.max));
       input.value = "";
       answer(text);
-    } }), problem);
+    };
+    parts.push(ok, problem);
     if (question.cancellable) {
       parts.push(element("button", { type: "button", text: t("Cancel"), onclick: () => answer("cancel") }));
     }
-    setTimeout(() => input.focus(), 0);
+    focus = input;
   }
   form.replaceChildren(...parts);
+  focus.focus();
 }
 
 async function pollMethod() {
@@ -485,6 +621,7 @@ async function pollMethod() {
   const form = $("method-question");
   if (!question) {
     form.replaceChildren();
+    dialogue.submit = null;
   } else if (String(form.dataset.question) !== String(question.id) && dialogue.answered !== question.id) {
     form.dataset.question = question.id;
     questionForm(question);
@@ -498,11 +635,14 @@ async function pollMethod() {
   }
   if (s.aborting && s.running) $("method-outcome").textContent = t("aborting: the abort methods run");
   if (!s.running) {
+    dialogue.running = false;
+    dialogue.submit = null;
     form.replaceChildren();
     delete form.dataset.question;
     $("method-outcome").textContent = `${s.method}: ${s.outcome}`;
     $("method-abort").hidden = true;
     $("method-close").hidden = false;
+    $("method-close").focus();
     await loadStatus();
     return;
   }
@@ -544,7 +684,7 @@ async function goOffline(offline) {
 async function uploadFile() {
   say(t("reading the device's configuration …"));
   try {
-    const result = await api("/api/file/upload", {});
+    const result = await runJob("/api/file/upload", {}, t("Upload"));
     saveAs(fileName(result.file), JSON.stringify(result.file, null, 2) + "\n", "application/json");
     say(t("uploaded: {0} of {1} values; the file is open for offline editing", result.summary.read, result.summary.values));
     await goOffline(true);
@@ -601,12 +741,12 @@ function downloadReport(result) {
 
 async function download() {
   try {
-    const plan = await api("/api/file/download", { dry_run: true });
+    const plan = await runJob("/api/file/download", { dry_run: true }, t("Download"));
     if (!plan.writes.length) return report(t("Download"), downloadReport(plan));
     report(t("Download to the device"), downloadReport(plan), { label: t("Write {0}", plan.writes.length), action: async () => {
       $("report-confirm").hidden = true;
       try {
-        const done = await api("/api/file/download", { dry_run: false });
+        const done = await runJob("/api/file/download", { dry_run: false }, t("Download"));
         report(t("Downloaded"), downloadReport(done));
       } catch (error) {
         report(t("Download refused"), error.detail ? downloadReport(error.detail) : [element("p", { text: error.message })]);
@@ -643,10 +783,23 @@ function stopTrend() {
   $("page").hidden = false;
 }
 
+// A sample not read is a gap in the lines, never a line drawn across it; so is
+// a time nothing was sampled (paused, another page on show).
+function addSample(timeMs, values) {
+  const last = trend.rows.at(-1);
+  const every = Math.min(60, Math.max(0.2, Number($("trend-rate").value) || 1));
+  if (last && timeMs / 1000 - last[0] > 3 * every + 1) trend.rows.push([last[0] + every, ...values.map(() => null)]);
+  trend.rows.push([timeMs / 1000, ...values]);
+  if (trend.rows.length > 3600) trend.rows.shift();
+  const columns = trend.rows[0].map((_, c) => trend.rows.map((row) => row[c]));
+  trend.plot.setData(columns);
+}
+
 async function sample() {
   if (trend.paused) return;
   try {
     const s = await api("/api/trend");
+    if (state.status) showLink(Object.assign(state.status, { online: !!s.link_state.answering, link_state: s.link_state }));
     if (!trend.plot) {
       trend.series = s.values.map((v) => ({ name: v.name, label: v.unit ? `${v.label} [${v.unit}]` : v.label }));
       trend.plot = new uPlot({
@@ -659,12 +812,10 @@ async function sample() {
                                                         show: i < 2, label: series.label }))],
       }, [[], ...trend.series.map(() => [])], $("trend-plot"));
     }
-    trend.rows.push([s.time_ms / 1000, ...s.values.map((v) => (typeof valueOf(v) === "number" ? valueOf(v) : null))]);
-    if (trend.rows.length > 3600) trend.rows.shift();
-    const columns = trend.rows[0].map((_, c) => trend.rows.map((row) => row[c]));
-    trend.plot.setData(columns);
+    addSample(s.time_ms, s.values.map((v) => (typeof valueOf(v) === "number" ? valueOf(v) : null)));
     $("trend-now").textContent = s.values.map((v) => `${v.label}: ${v.shown ?? "—"} ${v.unit || ""}`).join(" · ");
   } catch (error) {
+    if (trend.plot) addSample(Date.now(), trend.series.map(() => null));
     say(error.message, true);
   }
 }
@@ -704,8 +855,8 @@ function exportCsv() {
 
 async function start() {
   $("language").addEventListener("change", async (event) => {
+    sessionStorage.setItem(languageKey, event.target.value);
     try {
-      await api("/api/language", { language: event.target.value });
       await loadStatus();
       await loadNavigation();
       if (state.menu) await showMenu(state.menu);
@@ -715,37 +866,36 @@ async function start() {
       say(error.message, true);
     }
   });
-  $("send").addEventListener("click", send);
+  $("send").addEventListener("click", () => send());
   $("revert").addEventListener("click", () => { state.edits.clear(); showMenu(state.menu); });
-  $("upload").addEventListener("click", uploadFile);
-  $("open").addEventListener("change", (event) => openFile(event.target));
+  $("upload").addEventListener("click", () => go(null, uploadFile));
+  $("open").addEventListener("change", (event) => go(null, () => openFile(event.target)));
   $("save-file").addEventListener("click", saveFile);
   $("compare").addEventListener("click", compare);
   $("download").addEventListener("click", download);
-  $("close-file").addEventListener("click", closeFile);
-  $("mode").addEventListener("click", () => goOffline(!state.offline));
-  $("method-abort").addEventListener("click", async () => {
-    $("method-abort").disabled = true;
-    try {
-      await api("/api/method/abort", {});
-      // The question on show is void: the abort answers it.
-      const form = $("method-question");
-      if (form.dataset.question) dialogue.answered = Number(form.dataset.question);
-      form.replaceChildren();
-    } catch (error) {
-      $("method-outcome").textContent = error.message;
-    }
+  $("close-file").addEventListener("click", () => go(null, closeFile));
+  $("mode").addEventListener("click", () => go(null, () => goOffline(!state.offline)));
+  $("method-abort").addEventListener("click", abortMethod);
+  $("method-question").addEventListener("submit", (event) => {
+    // The form only carries the answer: it never closes the dialogue.
+    event.preventDefault();
+    if (dialogue.submit) dialogue.submit();
   });
   $("method-save").addEventListener("click", async () => {
     const response = await fetch("/api/method/transcript", { headers: { "X-DDHost-Token": token } });
     saveAs(`${dialogue.name || "method"}.txt`, await response.text(), "text/plain");
   });
-  $("method-close").addEventListener("click", async () => {
-    $("method-dialog").close();
-    if (state.menu) await showMenu(state.menu);
+  $("method-close").addEventListener("click", closeDialogue);
+  // Escape aborts a method that runs and closes the dialogue of one that ended.
+  $("method-dialog").addEventListener("cancel", (event) => {
+    event.preventDefault();
+    if (dialogue.running) abortMethod();
+    else closeDialogue();
   });
-  // Escape would hide a dialogue that still runs; the Abort button is the way out.
-  $("method-dialog").addEventListener("cancel", (event) => event.preventDefault());
+  // A browser may close it on a second Escape all the same: a running method stays on show.
+  $("method-dialog").addEventListener("close", () => {
+    if (dialogue.running) $("method-dialog").showModal();
+  });
   $("report-close").addEventListener("click", async () => {
     $("report-dialog").close();
     if (state.menu) await showMenu(state.menu);
@@ -756,11 +906,22 @@ async function start() {
   });
   $("trend-csv").addEventListener("click", exportCsv);
   try {
-    const s = await loadStatus();
+    let s;
+    try {
+      s = await loadStatus();
+    } catch (error) {
+      // A language this tab chose that the texts no longer carry.
+      if (error.status !== 422 || sessionStorage.getItem(languageKey) === null) throw error;
+      sessionStorage.removeItem(languageKey);
+      s = await loadStatus();
+    }
     state.offline = Boolean(s.file);
     await loadStatus();
     const tree = await loadNavigation();
     await showMenu(tree.name);
+    const running = await api("/api/method");
+    if (running.running) showDialogue(running.method, running.label || running.method);
+    watchStatus();
   } catch (error) {
     say(error.status === 401 ? t("This page needs the address ddhost serve printed (with its token).") : error.message, true);
   }
