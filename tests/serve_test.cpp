@@ -484,6 +484,60 @@ TEST_F(Serve, DownloadWaitsForNoMethodAndAMethodForNoDownload) {
   EXPECT_EQ(PostJob("/api/file/download", {{"dry_run", true}}).first, 200);
 }
 
+TEST_F(Serve, StatusAbortAndCancelAnswerAtOnceWhileTheDeviceIsSlow) {
+  // Every exchange takes two seconds; none of these waits for one.
+  constexpr auto kSlow = std::chrono::milliseconds(2000);
+  sim::DeviceOptions options;
+  options.accessCode = dd::kDefaultDeviceAccessCode;
+  options.delayMs = static_cast<std::int32_t>(kSlow.count());
+  auto slow = std::make_shared<sim::SimulatedDevice>(options);
+  sim::Attach(host_, slow);  // nothing runs yet
+  const auto timed = [](auto&& request) {
+    const auto start = std::chrono::steady_clock::now();
+    const auto result = request();
+    return std::make_pair(result, std::chrono::steady_clock::now() - start);
+  };
+
+  ASSERT_EQ(Post("/api/method/start", {{"name", "loop_test"}}).first, 202);
+  auto state = NextQuestion();  // the warning
+  ASSERT_EQ(Post("/api/method/answer", {{"id", state["question"]["id"]}}).first, 200);
+  state = NextQuestion();  // 4 mA: the device is asked now, slowly
+  ASSERT_EQ(state["question"]["kind"], "choice") << state.dump();
+  ASSERT_EQ(Post("/api/method/answer", {{"id", state["question"]["id"]}, {"answer", 0}}).first, 200);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));  // well inside the first exchange
+  const auto [status, statusTime] = timed([&] { return Get("/api/status"); });
+  EXPECT_EQ(status.first, 200);
+  EXPECT_EQ(status.second["busy"], "method loop_test") << status.second.dump();
+  EXPECT_LT(statusTime, kSlow);
+  const auto [abort, abortTime] = timed([&] { return Post("/api/method/abort", Json::object()); });
+  EXPECT_EQ(abort.first, 200) << abort.second.dump();
+  EXPECT_LT(abortTime, kSlow);
+  for (int questions = 0; questions < 5; ++questions) {
+    state = NextQuestion();
+    if (state["question"].is_null()) break;
+    Post("/api/method/answer", {{"id", state["question"]["id"]}});
+  }
+  EXPECT_EQ(Ended()["outcome"], "aborted");
+
+  // An upload over the slow device stops at its next exchange when cancelled.
+  const auto [started, upload] = Post("/api/file/upload", Json::object());
+  ASSERT_EQ(started, 202) << upload.dump();
+  const auto job = "/api/job/" + std::to_string(upload["job"].get<std::int64_t>());
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  const auto [cancel, cancelTime] = timed([&] { return Post(job + "/cancel", Json::object()); });
+  EXPECT_EQ(cancel.first, 200) << cancel.second.dump();
+  EXPECT_LT(cancelTime, kSlow);
+  Json ended;
+  for (int i = 0; i < 3000; ++i) {
+    ended = Get(job).second;
+    if (ended["state"] != "queued" && ended["state"] != "running") break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_EQ(ended["state"], "cancelled") << ended.dump();
+  EXPECT_LT(ended["progress"]["done"].get<int>(), ended["progress"]["total"].get<int>()) << ended.dump();
+  EXPECT_EQ(Get("/api/file").first, 409) << "a cancelled upload opens no file";
+}
+
 TEST_F(Serve, EachRequestShowsTheTextsInItsOwnLanguage) {
   host_.SetValue("manu_measurement_temperature", dd::Variant::Long(2));  // the offset is valid with PT100
   struct Case {

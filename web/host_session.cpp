@@ -307,11 +307,15 @@ Json HostSession::Start(const std::string& name, refhost::JobKind kind,
                         std::function<Json(refhost::JobContext&)> work) {
   std::int64_t id = 0;
   try {
-    id = jobs_.Submit(name, kind, [work = std::move(work)](refhost::JobContext& job) -> Json {
+    id = jobs_.Submit(name, kind, [name, work = std::move(work)](refhost::JobContext& job) -> Json {
       try {
         return {{"ok", true}, {"value", work(job)}};
       } catch (const ApiError& e) {
         return {{"ok", false}, {"status", e.status}, {"error", e.what()}, {"detail", e.detail}};
+      } catch (...) {
+        // What a stopped job left unfinished is no failure of its own.
+        if (!job.Cancelled()) throw;
+        return {{"ok", false}, {"status", 409}, {"error", name + " was stopped"}, {"detail", nullptr}};
       }
     });
   } catch (const refhost::Busy& busy) {
@@ -337,8 +341,8 @@ Json HostSession::Job(std::int64_t id) {
     if (view->result["ok"].get<bool>()) {
       out["result"] = view->result["value"];
     } else {
-      // Refused by the device or the component: failed, with the reason the page shows.
-      out["state"] = "failed";
+      // Refused by the device or the component: failed (or cancelled), with the reason the page shows.
+      if (view->state == refhost::JobState::Done) out["state"] = "failed";
       out["error"] = view->result["error"];
       out["status"] = view->result["status"];
       out["detail"] = view->result["detail"];

@@ -70,6 +70,7 @@ async function step(name, body) {
 
 let browser;
 let device;
+let restarted;  // the device started again on the same port
 let server;
 let deviceOutput = "";
 let failed = false;
@@ -407,8 +408,17 @@ try {
     assert.equal(status.online, false);
     assert.equal(status.link_state.answering, false);
     assert.ok(status.link_state.failing_since_ms >= status.link_state.last_answer_ms);
-    await page.locator("#trend-pause").click();
     await page.screenshot({ path: join(shots, "no-answer.png") });
+
+    // The device comes back on the same port: the same server reaches it again by itself.
+    const address = device.match[1];
+    restarted = await start(["device", "--listen", address.replace("hartip://", "")],
+                            /serving the simulated device on (hartip:\/\/127\.0\.0\.1:\d+)/);
+    assert.equal(restarted.match[1], address);
+    await page.waitForFunction(() => trend.rows.at(-1).slice(1).every((v) => v !== null), null, { timeout: 60000 });
+    await page.locator("#link").filter({ hasText: /connected/ }).waitFor({ timeout: 60000 });
+    assert.doesNotMatch(await page.locator("#link").getAttribute("class"), /\boff\b/);
+    await page.locator("#trend-pause").click();
   });
 
   assert.deepEqual(problems, [], "the page raised no script errors");
@@ -419,6 +429,7 @@ try {
   if (browser) await browser.close().catch(() => {});
   const served = server ? await stop(server) : "";
   if (device) deviceOutput = await stop(device);
+  if (restarted) await stop(restarted);
   for (const child of children) if (child.exitCode === null) child.kill("SIGKILL");
   console.log(steps.join("\n"));
   if (!failed) {
