@@ -117,4 +117,15 @@ Json RenderError(std::int32_t code, const std::string& source, const std::string
   return {{"code", dd::FormatCode(code)}, {"source", source}, {"message", message}};
 }
 
+std::vector<std::string> RefNames(const Json& list) {
+  std::vector<std::string> out;
+  if (!list.is_array()) return out;
+  for (const auto& ref : list) {
+    if (!ref.is_object()) continue;
+    const auto name = ref.find("Name");
+    if (name != ref.end() && name->is_string()) out.push_back(name->get<std::string>());
+  }
+  return out;
+}
+
 }  // namespace refhost

@@ -18,6 +18,9 @@ using Json = nlohmann::ordered_json;
 
 Json RenderObject(const Node& node);
 Json RenderVariant(const dd::Variant& value);
+// The names in a rendered list of references (`[{"Name": ...}, ...]`), in order;
+// entries without a name are left out.
+std::vector<std::string> RefNames(const Json& list);
 
 class ItemNode;
 

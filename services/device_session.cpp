@@ -10,16 +10,6 @@
 namespace refhost {
 namespace {
 
-std::vector<std::string> RefNames(const Json& list) {
-  std::vector<std::string> out;
-  if (!list.is_array()) return out;
-  for (const auto& ref : list) {
-    const auto name = ref.find("Name");
-    if (name != ref.end() && name->is_string()) out.push_back(name->get<std::string>());
-  }
-  return out;
-}
-
 void AddOnce(std::vector<std::string>& list, const std::string& name) {
   if (std::find(list.begin(), list.end(), name) == list.end()) list.push_back(name);
 }

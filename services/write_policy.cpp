@@ -15,16 +15,6 @@
 namespace refhost {
 namespace {
 
-std::vector<std::string> RefNames(const Json& list) {
-  std::vector<std::string> out;
-  if (!list.is_array()) return out;
-  for (const auto& ref : list) {
-    const auto name = ref.find("Name");
-    if (name != ref.end() && name->is_string()) out.push_back(name->get<std::string>());
-  }
-  return out;
-}
-
 // The store holds what the device holds: asked anew, or as before the write
 // when no read command carries the variable or the device does not answer.
 void Restore(RefHost& host, dd::DDDataModel& model, const std::string& name, const dd::Variant& before) {

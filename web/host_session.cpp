@@ -12,6 +12,7 @@
 #include "refhost/multilingual.hpp"
 #include "refhost/wire_type.hpp"
 #include "services/configuration.hpp"
+#include "services/menu_walk.hpp"
 #include "services/presentation.hpp"
 #include "services/reader.hpp"
 #include "services/write_policy.hpp"
@@ -36,15 +37,6 @@ const Json* Field(const Json& object, const char* key) {
 std::string Text(const Json& object, const char* key, const std::string& language) {
   const auto* text = Field(object, key);
   return text && text->is_string() ? refhost::PickLanguage(text->get<std::string>(), language) : std::string();
-}
-
-std::vector<std::string> RefNames(const Json& list) {
-  std::vector<std::string> out;
-  if (!list.is_array()) return out;
-  for (const auto& ref : list) {
-    if (const auto* name = Field(ref, "Name"); name && name->is_string()) out.push_back(name->get<std::string>());
-  }
-  return out;
 }
 
 bool IsSecret(const std::string& name) { return name == refhost::kAccessCodeParameter; }
@@ -122,7 +114,7 @@ HostSession::HostSession(refhost::DeviceSession& core, SessionOptions options)
       const auto rendered = refhost::RenderObject(*item);
       if (const auto* label = Field(rendered, "Label")) CollectLanguages(*label, languages);
       if (const auto* actions = Field(rendered, "PostEditActions")) {
-        for (auto& method : RefNames(*actions)) postEditMethods_.insert(std::move(method));
+        for (auto& method : refhost::RefNames(*actions)) postEditMethods_.insert(std::move(method));
       }
     }
     languages_.assign(languages.begin(), languages.end());
@@ -158,27 +150,10 @@ Json HostSession::Describe(const std::string& name, bool* valid) {
 }
 
 bool HostSession::Ask(const std::string& name, std::int32_t kind) {
-  const auto item = host_.Items().Find(name, kind);
-  if (!item) return false;
-  if (kind == kMenu) {
-    auto menu = std::dynamic_pointer_cast<dd::IDDMenu>(item);
-    model_.ComputeMenuAttrs(host_.Kernel(), host_.Model(), name, menu);
-    operations_ += 1;
-    return true;
-  }
-  if (kind == kMethod) {
-    auto method = std::dynamic_pointer_cast<dd::IDDMethod>(item);
-    model_.ComputeMethodAttrs(host_.Kernel(), host_.Model(), name, method);
-    operations_ += 2;
-    return model_.ComputeMethodValidity(host_.Kernel(), host_.Model(), name, method);
-  }
-  if (kind == kVariable) {
-    auto variable = std::dynamic_pointer_cast<dd::IDDVariable>(item);
-    model_.ComputeVarAttrs(host_.Kernel(), host_.Model(), name, variable);
-    operations_ += 2;
-    return model_.ComputeVarValidity(host_.Kernel(), host_.Model(), name, variable);
-  }
-  return true;
+  refhost::MenuWalk walk(host_, model_);
+  const bool valid = walk.Ask(name, kind);
+  operations_ += walk.Operations();
+  return valid;
 }
 
 // `asked`: the variables asked for in this build, with their validity, so that
@@ -215,7 +190,7 @@ Json HostSession::VariableEntry(const std::string& name, bool readOnlyFlag, std:
   const auto* write = handling ? Field(*handling, "0") : nullptr;
   const bool writable = write && write->is_boolean() && write->get<bool>();
   const auto* actions = Field(object, "PostEditActions");
-  const auto methods = actions ? RefNames(*actions) : std::vector<std::string>{};
+  const auto methods = actions ? refhost::RefNames(*actions) : std::vector<std::string>{};
 
   Json entry = {{"kind", "variable"},
                 {"name", name},
@@ -360,18 +335,16 @@ Json HostSession::Tree(const std::string& root, const std::string& language) {
   return Do("the menu tree", refhost::JobKind::Quick, [&]() -> Json {
     if (!host_.Items().Find(root, kMenu)) throw ApiError(404, "no menu named '" + root + "'");
     std::set<std::string> open;
+    refhost::MenuWalk walk(host_, model_);
     std::function<Json(const std::string&)> node = [&](const std::string& name) {
-      Ask(name, kMenu);
-      const auto menu = host_.Items().Find(name, kMenu);
+      const auto entries = walk.Entries(name);
       Json out = {{"name", name},
-                  {"label", refhost::LabelOf(refhost::RenderObject(*menu), name, language)},
+                  {"label", refhost::LabelOf(refhost::RenderObject(*walk.Menu(name)), name, language)},
                   {"menus", Json::array()}};
       open.insert(name);
-      const auto list = std::dynamic_pointer_cast<refhost::ListNode>(menu->Child("Items"));
-      for (const auto& entry : list ? list->Nodes() : std::vector<Ptr<refhost::Node>>{}) {
-        const auto ref = std::dynamic_pointer_cast<refhost::ItemRefNode>(entry->Child("Ref"));
-        if (!ref || ref->Kind() != kMenu || open.contains(ref->Name())) continue;
-        out["menus"].push_back(node(ref->Name()));
+      for (const auto& entry : entries) {
+        if (entry.kind != kMenu || !entry.item || open.contains(entry.name)) continue;
+        out["menus"].push_back(node(entry.name));
       }
       open.erase(name);
       return out;
@@ -389,26 +362,24 @@ Json HostSession::Page(const std::string& name, bool offline, const std::string&
   if (!menu) throw ApiError(404, "no menu named '" + name + "'");
   const auto firstMessage = host_.Diagnostics().size();
   const auto firstOperation = operations_;
-  Ask(name, kMenu);
+  refhost::MenuWalk walk(host_, model_);
   std::uint64_t asked = 1;
   std::map<std::string, bool> variables;
   std::set<std::string> others;
   Json entries = Json::array();
   std::size_t hidden = 0;
-  const auto list = std::dynamic_pointer_cast<refhost::ListNode>(menu->Child("Items"));
-  for (const auto& node : list ? list->Nodes() : std::vector<Ptr<refhost::Node>>{}) {
-    const auto ref = std::dynamic_pointer_cast<refhost::ItemRefNode>(node->Child("Ref"));
-    if (!ref) continue;
-    const auto entryName = ref->Name();
-    const auto kind = ref->Kind();
-    const auto* readOnly = node->FindIndexed("Flag", 1);
+  for (const auto& menuEntry : walk.Entries(name)) {
+    if (menuEntry.name.empty()) continue;
+    const auto& entryName = menuEntry.name;
+    const auto kind = menuEntry.kind;
+    const bool readOnly = menuEntry.readOnly.value_or(false);
     if (kind == kVariable) {
       const bool inFile = !offline || document_->Find(entryName);
-      auto entry = VariableEntry(entryName, !inFile || (readOnly && readOnly->value.AsBoolean()), variables, language);
+      auto entry = VariableEntry(entryName, !inFile || readOnly, variables, language);
       if (offline) {
         // A file holds values, not the device's ability to take them.
         entry["in_file"] = inFile;
-        if (inFile && entry["read_only"] == true && !(readOnly && readOnly->value.AsBoolean())) {
+        if (inFile && entry["read_only"] == true && !readOnly) {
           const auto* kept = document_->Find(entryName);
           entry["read_only"] = !kept->raw.has_value() || entryName == refhost::kAccessCodeParameter;
         }
@@ -420,11 +391,11 @@ Json HostSession::Page(const std::string& name, bool offline, const std::string&
       entries.push_back(std::move(entry));
       continue;
     }
-    const auto item = host_.Items().Find(entryName, kind);
+    const auto& item = menuEntry.item;
     if (!item) continue;
     bool valid = true;
     if (kind == kMenu || kind == kMethod) {
-      valid = Ask(entryName, kind);
+      valid = walk.Ask(entryName, kind);
       if (others.insert(entryName).second) ++asked;
     }
     if (!valid) {
@@ -439,6 +410,7 @@ Json HostSession::Page(const std::string& name, bool offline, const std::string&
                        {"label", refhost::LabelOf(object, entryName, language)},
                        {"help", Text(object, "Help", language)}});
   }
+  operations_ += walk.Operations();
   Json diagnostics = Json::array();
   for (auto i = firstMessage; i < host_.Diagnostics().size(); ++i) diagnostics.push_back(host_.Diagnostics()[i]);
   return {{"name", name},

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "host/item_kind.hpp"
-#include "refhost/list_node.hpp"
 #include "refhost/multilingual.hpp"
+#include "services/menu_walk.hpp"
 #include "tools/ddhost/commands.hpp"
 
 namespace ddhost {
@@ -29,8 +29,9 @@ class TreePrinter {
 
   void PrintMenu(const Ptr<refhost::ItemNode>& menu, const std::string& name, int depth) {
     open_.insert(name);
+    Fill(menu, name);  // asked once: the walk keeps what it was told
     int position = 0;
-    for (const auto& entry : Entries(menu, name)) PrintEntry(*entry, ++position, depth);
+    for (const auto& entry : walk_.Entries(name)) PrintEntry(entry, ++position, depth);
     open_.erase(name);
   }
 
@@ -46,37 +47,35 @@ class TreePrinter {
  private:
   // Each item is asked for once, as a host caches what it has been told.
   void Fill(const Ptr<refhost::ItemNode>& item, const std::string& name) {
-    if (filled_.insert(name).second) Compute(session_, item, name);
+    if (!filled_.insert(name).second) return;
+    if (item->RefNode()->Kind() == dd::Code(dd::ItemKind::Menu)) {
+      walk_.Ask(name, dd::Code(dd::ItemKind::Menu));
+    } else {
+      Compute(session_, item, name);
+    }
   }
 
-  std::vector<Ptr<refhost::Node>> Entries(const Ptr<refhost::ItemNode>& menu, const std::string& name) {
-    Fill(menu, name);
-    const auto list = std::dynamic_pointer_cast<refhost::ListNode>(menu->Child("Items"));
-    return list ? list->Nodes() : std::vector<Ptr<refhost::Node>>{};
-  }
-
-  static std::string Flags(const refhost::Node& entry) {
+  static std::string Flags(const refhost::MenuEntry& entry) {
     std::string out;
-    for (const auto& [index, word] : {std::pair{0, "DisplayValue"}, std::pair{1, "ReadOnly"}}) {
-      const auto* flag = entry.FindIndexed("Flag", index);
+    for (const auto& [flag, word] :
+         {std::pair{entry.displayValue, "DisplayValue"}, std::pair{entry.readOnly, "ReadOnly"}}) {
       if (!flag) continue;
       out += out.empty() ? "  [" : ", ";
-      out += flag->value.AsBoolean() ? word : std::string(word) + "=False";
+      out += *flag ? word : std::string(word) + "=False";
     }
     return out.empty() ? out : out + "]";
   }
 
-  void PrintEntry(const refhost::Node& entry, int position, int depth) {
+  void PrintEntry(const refhost::MenuEntry& entry, int position, int depth) {
     std::cout << std::string(static_cast<std::size_t>(4 * depth), ' ') << position << ". ";
-    const auto ref = std::dynamic_pointer_cast<refhost::ItemRefNode>(entry.Child("Ref"));
-    if (!ref) {
+    if (entry.name.empty()) {
       std::cout << "(null entry: the reference did not resolve)" << Flags(entry) << "\n";
       return;
     }
-    const auto name = ref->Name();
-    const auto kind = ref->Kind();
+    const auto& name = entry.name;
+    const auto kind = entry.kind;
     const auto kindName = dd::KindName(static_cast<dd::ItemKind>(kind));
-    const auto item = session_.host.Items().Find(name, kind);
+    const auto& item = entry.item;
     if (!item) {
       std::cout << name << "  (" << kindName << ", not registered)" << Flags(entry) << "\n";
       return;
@@ -92,6 +91,7 @@ class TreePrinter {
 
   Session& session_;
   std::string language_;
+  refhost::MenuWalk walk_{session_.host, session_.model};
   std::set<std::string> filled_;
   std::set<std::string> open_;  // the menus on the way from the top to here
 };
