@@ -11,7 +11,7 @@ set(DD_LAYERS
     "shell=host,catalog,shell"
     "support=host,support"
     "hart=hart"
-    "refhost=host,shell,hart,refhost"
+    "refhost=host,refhost"
     "exchange=host,shell,hart,refhost,exchange"
     "methods=host,shell,hart,refhost,exchange,methods"
     "services=host,shell,hart,refhost,exchange,methods,services"

@@ -30,7 +30,8 @@ std::vector<Ptr<Node>> NodesOf(const Node& node, std::string_view property) {
 // transactions to an empty list. What the component reports about transactions
 // other than the one sent is not the run's business: a field of the sent one that
 // does not resolve stops the exchange with an error instead.
-Ptr<HartCommandNode> Describe(const std::shared_ptr<State>& state, const std::string& name, std::string_view caller) {
+Ptr<HartCommandNode> Describe(const std::shared_ptr<ExchangeState>& state, const std::string& name,
+                              std::string_view caller) {
   if (!state->describeCommand) Fail(caller, "the host has no component to ask for command descriptions");
   auto command = std::make_shared<HartCommandNode>(state);
   Ptr<dd::IDDHartCommand> obj = command;
@@ -42,7 +43,8 @@ Ptr<HartCommandNode> Describe(const std::shared_ptr<State>& state, const std::st
 
 // The registered commands' numbers, found once: numbers do not change. Kept
 // only when every command answered, so that a failed search is made again.
-const std::string& CommandName(const std::shared_ptr<State>& state, std::int32_t number, std::string_view caller) {
+const std::string& CommandName(const std::shared_ptr<ExchangeState>& state, std::int32_t number,
+                               std::string_view caller) {
   auto& names = state->commandNames;
   if (names.empty()) {
     const auto items = state->items.lock();
@@ -111,7 +113,8 @@ const CommandDescription::Transaction& CommandDescription::Pick(std::optional<st
                   what + " has no transaction " + std::to_string(*wanted));
 }
 
-CommandDescription DescribeCommand(const std::shared_ptr<State>& state, std::int32_t number, std::string_view caller) {
+CommandDescription DescribeCommand(const std::shared_ptr<ExchangeState>& state, std::int32_t number,
+                                   std::string_view caller) {
   CommandDescription out;
   out.name = CommandName(state, number, caller);
   const auto command = Describe(state, out.name, caller);
@@ -145,7 +148,7 @@ std::string ShownValue(std::string_view variable, const dd::Variant& value) {
   return variable == kAccessCodeParameter ? std::string(kMasked) : value.ToString();
 }
 
-DeviceFrame BuildFrame(const State& state, const CommandDescription& command,
+DeviceFrame BuildFrame(const ExchangeState& state, const CommandDescription& command,
                        const CommandDescription::Transaction& transaction, std::string_view caller) {
   DeviceFrame frame;
   frame.command = command.number;
@@ -182,7 +185,8 @@ std::string RequestLine(const CommandDescription& command, const DeviceFrame& fr
          command.name + ")" + Fields(frame.request);
 }
 
-std::string StoreReply(State& state, const CommandDescription::Transaction& transaction, const DeviceAnswer& answer) {
+std::string StoreReply(ExchangeState& state, const CommandDescription::Transaction& transaction,
+                       const DeviceAnswer& answer) {
   const auto codes =
       "<- response code " + std::to_string(answer.responseCode) + ", device status " + Hex(answer.deviceStatus);
   // An error reply carries no data: what the host holds stays as it was.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "exchange/device_frame.hpp"
+#include "exchange/exchange_state.hpp"
 #include "exchange/secrets.hpp"
 #include "refhost/node.hpp"
 
@@ -44,7 +45,8 @@ struct CommandDescription {
 };
 
 // Asks the component for the command of that number; an unknown number is an error.
-CommandDescription DescribeCommand(const std::shared_ptr<State>& state, std::int32_t number, std::string_view caller);
+CommandDescription DescribeCommand(const std::shared_ptr<ExchangeState>& state, std::int32_t number,
+                                   std::string_view caller);
 
 // The request field that selects array elements, if the transaction has one.
 const Node* IndexField(const CommandDescription::Transaction& transaction);
@@ -57,13 +59,14 @@ std::string ShownValue(std::string_view variable, const dd::Variant& value);
 // The frame of one transaction with the current values of its request fields.
 // A field that did not resolve, or a variable the host holds no value of, is an
 // error: nothing is sent.
-DeviceFrame BuildFrame(const State& state, const CommandDescription& command,
+DeviceFrame BuildFrame(const ExchangeState& state, const CommandDescription& command,
                        const CommandDescription::Transaction& transaction, std::string_view caller);
 
 // "-> command 145 transaction 1 (name): a=1, b=2"
 std::string RequestLine(const CommandDescription& command, const DeviceFrame& frame);
 // Stores the reply's fields (the two status fields included) in the value store;
 // returns the line that shows them.
-std::string StoreReply(State& state, const CommandDescription::Transaction& transaction, const DeviceAnswer& answer);
+std::string StoreReply(ExchangeState& state, const CommandDescription::Transaction& transaction,
+                       const DeviceAnswer& answer);
 
 }  // namespace refhost

@@ -35,7 +35,7 @@ std::optional<std::int64_t> WholeOf(const NamedValues& values, std::string_view 
 
 // The universal identity reply names the device: manufacturer (upper six bits
 // of the expanded device type), device type and the 24-bit id.
-void LearnLongAddress(State& state, const NamedValues& values) {
+void LearnLongAddress(ExchangeState& state, const NamedValues& values) {
   const auto manufacturer = WholeOf(values, "manufacturer_id");
   const auto type = WholeOf(values, "device_type");
   const auto id = WholeOf(values, "device_id");
@@ -99,7 +99,7 @@ std::string TraceLine(std::string_view direction, std::span<const std::uint8_t> 
   return line + "]";
 }
 
-MasterReply Transact(const std::shared_ptr<State>& state, const CommandDescription& command,
+MasterReply Transact(const std::shared_ptr<ExchangeState>& state, const CommandDescription& command,
                      const CommandDescription::Transaction& transaction, const DeviceFrame& frame,
                      std::string_view caller) {
   if (command.number < 0 || command.number > 255) {

@@ -33,7 +33,7 @@ bool CarriesData(const CommandDescription& command, std::uint8_t responseCode);
 // is an error naming the field, and nothing is sent; a reply shorter than its
 // description is an error naming the command. A successful reply of the
 // identity command gives the device's long address for the frames that follow.
-MasterReply Transact(const std::shared_ptr<State>& state, const CommandDescription& command,
+MasterReply Transact(const std::shared_ptr<ExchangeState>& state, const CommandDescription& command,
                      const CommandDescription::Transaction& transaction, const DeviceFrame& frame,
                      std::string_view caller);
 

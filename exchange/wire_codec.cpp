@@ -128,7 +128,7 @@ std::size_t WireType::Bytes() const {
   }
 }
 
-WireType WireTypeOf(const std::shared_ptr<State>& state, const std::string& variable, std::string_view caller) {
+WireType WireTypeOf(const std::shared_ptr<ExchangeState>& state, const std::string& variable, std::string_view caller) {
   if (const auto it = state->wireTypes.find(variable); it != state->wireTypes.end()) return it->second;
   const auto items = state->items.lock();
   const auto item = items ? items->Find(variable, dd::Code(dd::ItemKind::Variable)) : nullptr;
@@ -164,7 +164,7 @@ WireType WireTypeOf(const std::shared_ptr<State>& state, const std::string& vari
   return out;
 }
 
-WireLayout LayoutOf(const std::shared_ptr<State>& state, const CommandDescription& command,
+WireLayout LayoutOf(const std::shared_ptr<ExchangeState>& state, const CommandDescription& command,
                     const CommandDescription::Transaction& transaction, bool reply, std::string_view caller) {
   const auto& items = reply ? transaction.reply : transaction.request;
   WireLayout layout;

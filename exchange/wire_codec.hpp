@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "exchange/command_exchange.hpp"
+#include "exchange/wire_type.hpp"
 #include "host/variant.hpp"
-#include "refhost/wire_type.hpp"
 
 namespace refhost {
 
@@ -35,12 +35,12 @@ struct WireLayout {
 
 // The type of a variable as the component describes it: read from the
 // registered variable's TypeInfo when the host has asked for it, else asked now.
-WireType WireTypeOf(const std::shared_ptr<State>& state, const std::string& variable, std::string_view caller);
+WireType WireTypeOf(const std::shared_ptr<ExchangeState>& state, const std::string& variable, std::string_view caller);
 
 // The layout of a transaction's request, or of its reply after the two status
 // bytes. A field that refers to no variable, or a variable of a type that has
 // no wire form, is an error naming the field.
-WireLayout LayoutOf(const std::shared_ptr<State>& state, const CommandDescription& command,
+WireLayout LayoutOf(const std::shared_ptr<ExchangeState>& state, const CommandDescription& command,
                     const CommandDescription::Transaction& transaction, bool reply, std::string_view caller);
 
 using NamedValues = std::vector<std::pair<std::string, dd::Variant>>;

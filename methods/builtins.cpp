@@ -18,9 +18,9 @@ namespace refhost {
 // ---- IDDBuiltins
 
 BuiltinsNode::BuiltinsNode(std::shared_ptr<State> s, std::string methodName)
-    : Node(std::move(s), "IDDBuiltins"), method_(std::move(methodName)) {
+    : Node(s, "IDDBuiltins"), run_(std::move(s)), method_(std::move(methodName)) {
   Say("-- method " + method_);
-  auto& state = HostState();
+  auto& state = Run();
   // A new run: the exchange allowance and the abort state of the last one are gone.
   if (state.executions++ == 0) {
     state.exchanges = 0;
@@ -29,28 +29,28 @@ BuiltinsNode::BuiltinsNode(std::shared_ptr<State> s, std::string methodName)
   }
 }
 
-BuiltinsNode::~BuiltinsNode() { --HostState().executions; }
+BuiltinsNode::~BuiltinsNode() { --Run().executions; }
 
 void BuiltinsNode::Say(std::string line) {
-  auto& state = HostState();
+  auto& state = Run();
   if (state.echo) state.echo(line);
   state.transcript.push_back(std::move(line));
 }
 
 bool BuiltinsNode::IsVariable(std::string_view name) const {
-  const auto items = HostState().items.lock();
+  const auto items = Run().items.lock();
   return items && items->Find(name, dd::Code(dd::ItemKind::Variable));
 }
 
 std::string BuiltinsNode::Shown(const std::string& prompt, dd::VariableIds ids) const {
-  std::string text = PickLanguage(prompt, HostState().language);
+  std::string text = PickLanguage(prompt, Run().language);
   const auto at = text.find("%0");
   if (at == std::string::npos || ids.empty()) return text;
   const auto id = ids[0];
   std::string value = "?";
   if (id >= 0 && static_cast<std::size_t>(id) < variableIds_.size()) {
     const auto& name = variableIds_[static_cast<std::size_t>(id)];
-    const auto& values = HostState().values;
+    const auto& values = Run().values;
     const auto it = values.find(name);
     value = it == values.end() ? std::string() : ShownValue(name, it->second);
   }
@@ -58,19 +58,19 @@ std::string BuiltinsNode::Shown(const std::string& prompt, dd::VariableIds ids) 
 }
 
 bool BuiltinsNode::InterruptPending() const {
-  const auto& state = HostState();
+  const auto& state = Run();
   return state.interrupt && state.interrupt->load() != 0 && !state.interruptTaken;
 }
 
 bool BuiltinsNode::TakeInterrupt() {
   if (!InterruptPending()) return false;
-  HostState().interruptTaken = true;
+  Run().interruptTaken = true;
   HostAborts(State::HostAbort::Interrupted);
   return true;
 }
 
 void BuiltinsNode::HostAborts(State::HostAbort why) {
-  auto& state = HostState();
+  auto& state = Run();
   if (state.hostAbort == State::HostAbort::None) state.hostAbort = why;
   aborted_ = true;
 }
@@ -78,7 +78,7 @@ void BuiltinsNode::HostAborts(State::HostAbort why) {
 // With no answer left and nobody to ask, the host gives up as the user would:
 // the method is aborted, and a question inside an abort method gives up.
 std::optional<std::string> BuiltinsNode::NextAnswer(const std::string& prompt, bool secret) {
-  auto& state = HostState();
+  auto& state = Run();
   if (TakeInterrupt()) {
     Say("> (interrupted: abort)");
     return std::nullopt;
@@ -114,12 +114,12 @@ std::optional<std::string> BuiltinsNode::NextAnswer(const std::string& prompt, b
 std::optional<Variant> BuiltinsNode::NumberAnswer(const std::string& prompt, const Entry& entry,
                                                   std::string_view caller) {
   using Kind = State::Question::Kind;
-  HostState().question = {entry.options > 0 ? Kind::Choice
-                          : entry.integer   ? Kind::WholeNumber
-                                            : Kind::Number,
-                          entry.choices, entry.variable, entry.secret, entry.cancellable};
+  Run().question = {entry.options > 0 ? Kind::Choice
+                    : entry.integer   ? Kind::WholeNumber
+                                      : Kind::Number,
+                    entry.choices, entry.variable, entry.secret, entry.cancellable};
   for (;;) {
-    const bool typed = HostState().answers.empty();
+    const bool typed = Run().answers.empty();
     const auto answer = NextAnswer(prompt, entry.secret);
     if (!answer || (entry.cancellable && *answer == kCancel)) return std::nullopt;
     const auto [value, refusal] = Parse(*answer, entry);
@@ -161,12 +161,12 @@ bool BuiltinsNode::get_Aborted() {
 std::vector<Ptr<dd::IDDItemRef>> BuiltinsNode::get_AbortMethods() {
   Enter("get_AbortMethods");
   // The abort methods start now, with an exchange allowance of their own.
-  HostState().abortMethodsRunning = true;
-  HostState().exchanges = 0;
+  Run().abortMethodsRunning = true;
+  Run().exchanges = 0;
   std::vector<Ptr<dd::IDDItemRef>> refs;
   std::string names;
   for (const auto& name : abortMethods_) {
-    refs.push_back(ItemRefNode::Make(SharedState(), name, dd::Code(dd::ItemKind::Method)));
+    refs.push_back(ItemRefNode::Make(run_, name, dd::Code(dd::ItemKind::Method)));
     names += (names.empty() ? "" : ", ") + name;
   }
   Say("abort methods of " + method_ + ": " + (names.empty() ? "none" : names));
@@ -210,10 +210,10 @@ std::int32_t BuiltinsNode::Acknowledge(std::string_view promptView, dd::Variable
   Say(shown);
   // On a terminal the user acknowledges with a line of their own; a script
   // answers an acknowledgement only to abort there.
-  const auto& state = HostState();
+  const auto& state = Run();
   const bool asks = state.answers.empty() ? static_cast<bool>(state.ask) : state.answers.front() == kAbort;
   if (asks || InterruptPending()) {
-    HostState().question = {};
+    Run().question = {};
     NextAnswer(shown + " (Enter to go on)", false);
   }
   return 0;
@@ -222,7 +222,7 @@ std::int32_t BuiltinsNode::Acknowledge(std::string_view promptView, dd::Variable
 bool BuiltinsNode::AddAbortMethod(std::string_view methodNameView) {
   const std::string methodName(methodNameView);
   Enter("AddAbortMethod", methodName);
-  const auto items = HostState().items.lock();
+  const auto items = Run().items.lock();
   if (!items || !items->Find(methodName, dd::Code(dd::ItemKind::Method))) {
     Say("AddAbortMethod: no method named \"" + methodName + "\"; nothing added");
     return false;
@@ -237,7 +237,7 @@ bool BuiltinsNode::Assign(const char* member, const std::string& variableName, V
     return false;
   }
   Say("set " + variableName + " = " + ShownValue(variableName, value));
-  HostState().values[variableName] = std::move(value);
+  Run().values[variableName] = std::move(value);
   return true;
 }
 
@@ -267,10 +267,10 @@ void BuiltinsNode::Delay(std::int32_t seconds, std::string_view promptView, dd::
                     "a delay of " + std::to_string(seconds) + " s: the seconds must not be negative");
   }
   Say("[" + std::to_string(seconds) + " s] " + Shown(prompt, ids));
-  if (HostState().delay) HostState().delay(seconds, Shown(prompt, ids));
-  if (HostState().sleepDelays) Sleep(seconds);
+  if (Run().delay) Run().delay(seconds, Shown(prompt, ids));
+  if (Run().sleepDelays) Sleep(seconds);
   // The abort methods go on after an interrupt: only their prompts take it.
-  if (!HostState().abortMethodsRunning && TakeInterrupt()) Say("(interrupted: abort)");
+  if (!Run().abortMethodsRunning && TakeInterrupt()) Say("(interrupted: abort)");
 }
 
 void BuiltinsNode::Sleep(std::int32_t seconds) const {
@@ -288,8 +288,8 @@ void BuiltinsNode::DisplayResponseStatus(std::int32_t command, std::int32_t resp
     throw dd::Error(dd::hresult::kInvalidArg, "IDDBuiltins.DisplayResponseStatus",
                     "response code " + std::to_string(responseCode) + " is outside 0 to 255");
   }
-  const auto description = DescribeCommand(SharedState(), command, "IDDBuiltins.DisplayResponseStatus");
-  Say(description.ResponseText(responseCode, HostState().language));
+  const auto description = DescribeCommand(run_, command, "IDDBuiltins.DisplayResponseStatus");
+  Say(description.ResponseText(responseCode, Run().language));
 }
 
 std::int32_t BuiltinsNode::GetDevVarValue(std::string_view promptView, dd::VariableIds ids,
@@ -306,7 +306,7 @@ std::int32_t BuiltinsNode::GetDevVarValue(std::string_view promptView, dd::Varia
   const auto value = NumberAnswer(shown, {.secret = variableName == kAccessCodeParameter, .variable = variableName},
                                   "IDDBuiltins.GetDevVarValue");
   if (!value) return 1;
-  HostState().values[variableName] = *value;
+  Run().values[variableName] = *value;
   return 0;
 }
 
@@ -343,7 +343,7 @@ std::int32_t BuiltinsNode::SelectFromList(std::string_view promptView, dd::Varia
   const std::string options(optionsView);
   Enter("SelectFromList");
   const auto shown = Shown(prompt, ids);
-  const auto choices = PickLanguage(options, HostState().language);
+  const auto choices = PickLanguage(options, Run().language);
   Say(shown + " [" + choices + "]");
   const auto count = static_cast<std::int32_t>(std::count(choices.begin(), choices.end(), ';')) + 1;
   std::vector<std::string> each;
@@ -378,7 +378,7 @@ LocalCharArrayNode& BuiltinsNode::StatusArray(const Ptr<dd::IDDLocalCharArray>& 
 // limit, the method is aborted; past the abort methods' own allowance, every
 // exchange goes unanswered, as with no device, so that every loop ends.
 std::optional<std::int32_t> BuiltinsNode::RefusedExchange(std::int32_t command) {
-  auto& state = HostState();
+  auto& state = Run();
   const auto what = "command " + std::to_string(command);
   if (!state.abortMethodsRunning && TakeInterrupt()) {
     Say("-> " + what + ": not sent (interrupted: abort)");
@@ -406,18 +406,18 @@ std::optional<std::int32_t> BuiltinsNode::RefusedExchange(std::int32_t command) 
 std::int32_t BuiltinsNode::Exchange(std::int32_t command, std::optional<std::int32_t> transaction,
                                     LocalCharArrayNode* statusArray, std::string_view caller) {
   if (const auto refused = RefusedExchange(command)) return *refused;
-  auto& state = HostState();
+  auto& state = Run();
   const auto what = "command " + std::to_string(command);
   std::optional<DeviceAnswer> answer;
   if (!state.link) {
     Say("-> " + what + ": no device is connected");
   } else {
-    const auto description = DescribeCommand(SharedState(), command, caller);
+    const auto description = DescribeCommand(run_, command, caller);
     const auto& chosen = description.Pick(transaction, caller);
     const auto frame = BuildFrame(state, description, chosen, caller);
     Say(RequestLine(description, frame));
     const auto transact = [&] {
-      auto reply = Transact(SharedState(), description, chosen, frame, caller);
+      auto reply = Transact(run_, description, chosen, frame, caller);
       if (!reply.problem.empty()) Say("<- unreadable reply (" + reply.problem + ")");
       return reply.answered ? std::optional<DeviceAnswer>(std::move(reply.answer)) : std::nullopt;
     };
@@ -487,12 +487,12 @@ std::int16_t BuiltinsNode::GetVarId(std::string_view variableNameView) {
 std::string BuiltinsNode::GetDictionaryString(std::string_view textView) {
   const std::string text(textView);
   Enter("GetDictionaryString");
-  return PickLanguage(text, HostState().language);
+  return PickLanguage(text, Run().language);
 }
 
 void BuiltinsNode::putref_Locals(const Ptr<dd::IKeyedCollection>& locals) {
   PutRef("Locals", locals);
-  HostState().locals = locals;
+  Run().locals = locals;
 }
 
 }  // namespace refhost

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host/methods.hpp"
+#include "methods/state.hpp"
 #include "refhost/method_objects.hpp"
 
 namespace refhost {
@@ -103,6 +104,10 @@ class BuiltinsNode : public Node, public dd::IDDBuiltins, public dd::IDDBuiltins
   bool IsVariable(std::string_view name) const;
   void Say(std::string line);
 
+  // The host's whole state: a run's dialogue and hooks, the link.
+  State& Run() const { return *run_; }
+
+  std::shared_ptr<State> run_;
   std::string method_;
   std::vector<std::string> abortMethods_;
   std::vector<std::string> variableIds_;

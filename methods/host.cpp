@@ -19,8 +19,10 @@ RefHost::RefHost() : state_(std::make_shared<State>()) {
   kernel_ = std::make_shared<KernelNode>(state_);
   commandList_ = std::make_shared<RefListNode>(state_);
   relationList_ = std::make_shared<RefListNode>(state_);
-  state_->makeBuiltins = [](std::shared_ptr<State> s, std::string methodName) -> Ptr<dd::IDDBuiltins> {
-    return std::make_shared<BuiltinsNode>(std::move(s), std::move(methodName));
+  state_->makeBuiltins = [](std::shared_ptr<ModelState> s, std::string methodName) -> Ptr<dd::IDDBuiltins> {
+    auto whole = std::dynamic_pointer_cast<State>(std::move(s));
+    if (!whole) return nullptr;
+    return std::make_shared<BuiltinsNode>(std::move(whole), std::move(methodName));
   };
 }
 

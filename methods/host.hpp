@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "host/host_objects.hpp"
+#include "methods/state.hpp"
 #include "refhost/model_objects.hpp"
-#include "refhost/state.hpp"
 
 namespace dd {
 class DDDataModel;

@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "refhost/state.hpp"
+#include "methods/state.hpp"
 
 namespace refhost {
 

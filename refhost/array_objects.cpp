@@ -39,7 +39,7 @@ void ArrayElementNode::put_Description(std::string_view text) {
 
 void ArrayElementNode::put_Help(std::string_view text) { Put("Help", Variant::String(std::string(text))); }
 
-ItemArrayNode::ItemArrayNode(std::shared_ptr<State> s) : ItemNode(s, "IDDItemArray") {
+ItemArrayNode::ItemArrayNode(std::shared_ptr<ModelState> s) : ItemNode(s, "IDDItemArray") {
   Preset("Elements", std::make_shared<ArrayElementListNode>(s));
 }
 
@@ -69,7 +69,7 @@ Ptr<ItemRefNode> ItemArrayNode::ElementRef(const Variant& index) const {
   return nullptr;
 }
 
-HartCollectionNode::HartCollectionNode(std::shared_ptr<State> s) : ItemNode(s, "IDDHartCollection") {
+HartCollectionNode::HartCollectionNode(std::shared_ptr<ModelState> s) : ItemNode(s, "IDDHartCollection") {
   Preset("Members", std::make_shared<HartCollectionMemberListNode>(s));
 }
 

@@ -8,7 +8,7 @@ namespace refhost {
 
 class ArrayElementListNode : public ListNode, public dd::IDDArrayElementList {
  public:
-  explicit ArrayElementListNode(std::shared_ptr<State> s) : ListNode(std::move(s), "IDDArrayElementList") {}
+  explicit ArrayElementListNode(std::shared_ptr<ModelState> s) : ListNode(std::move(s), "IDDArrayElementList") {}
   void Add(const Ptr<dd::IDDArrayElement>& element, std::int32_t before, std::int32_t after) override;
   std::int32_t get_Count() override;
   Ptr<dd::IDDArrayElement> Item(std::int32_t position) override;
@@ -16,7 +16,7 @@ class ArrayElementListNode : public ListNode, public dd::IDDArrayElementList {
 
 class ArrayElementNode : public Node, public dd::IDDArrayElement {
  public:
-  explicit ArrayElementNode(std::shared_ptr<State> s) : Node(std::move(s), "IDDArrayElement") {}
+  explicit ArrayElementNode(std::shared_ptr<ModelState> s) : Node(std::move(s), "IDDArrayElement") {}
   std::int16_t get_Index() override;
   void put_Index(std::int16_t index) override;
   void putref_Ref(const Ptr<dd::IDDItemRef>& ref) override;
@@ -26,7 +26,7 @@ class ArrayElementNode : public Node, public dd::IDDArrayElement {
 
 class ItemArrayNode : public ItemNode, public dd::IDDItemArray {
  public:
-  explicit ItemArrayNode(std::shared_ptr<State> s);
+  explicit ItemArrayNode(std::shared_ptr<ModelState> s);
   void put_Help(std::string_view text) override;
   Ptr<dd::IDDArrayElementList> get_Elements() override;
   void putref_Elements(const Ptr<dd::IDDArrayElementList>& list) override;
@@ -39,14 +39,14 @@ class ItemArrayNode : public ItemNode, public dd::IDDItemArray {
 
 class HartCollectionMemberListNode : public ListNode, public dd::IDDHartCollectionMemberList {
  public:
-  explicit HartCollectionMemberListNode(std::shared_ptr<State> s)
+  explicit HartCollectionMemberListNode(std::shared_ptr<ModelState> s)
       : ListNode(std::move(s), "IDDHartCollectionMemberList") {}
   void Add(const Ptr<dd::IDDHartCollectionMember>& member) override;
 };
 
 class HartCollectionMemberNode : public Node, public dd::IDDHartCollectionMember {
  public:
-  explicit HartCollectionMemberNode(std::shared_ptr<State> s) : Node(std::move(s), "IDDHartCollectionMember") {}
+  explicit HartCollectionMemberNode(std::shared_ptr<ModelState> s) : Node(std::move(s), "IDDHartCollectionMember") {}
   void put_Name(std::string_view name) override;
   void putref_Ref(const Ptr<dd::IDDItemRef>& ref) override;
   void put_Description(std::string_view text) override;
@@ -55,7 +55,7 @@ class HartCollectionMemberNode : public Node, public dd::IDDHartCollectionMember
 
 class HartCollectionNode : public ItemNode, public dd::IDDHartCollection {
  public:
-  explicit HartCollectionNode(std::shared_ptr<State> s);
+  explicit HartCollectionNode(std::shared_ptr<ModelState> s);
   void put_Label(std::string_view text) override;
   Ptr<dd::IDDHartCollectionMemberList> get_Members() override;
   void putref_Members(const Ptr<dd::IDDHartCollectionMemberList>& list) override;

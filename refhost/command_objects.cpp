@@ -2,7 +2,7 @@
 
 namespace refhost {
 
-HartCommandNode::HartCommandNode(std::shared_ptr<State> s) : ItemNode(s, "IDDHartCommand") {
+HartCommandNode::HartCommandNode(std::shared_ptr<ModelState> s) : ItemNode(s, "IDDHartCommand") {
   Preset("Transactions", std::make_shared<TransactionListNode>(s));
 }
 

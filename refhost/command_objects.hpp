@@ -8,7 +8,7 @@ namespace refhost {
 
 class HartCommandNode : public ItemNode, public dd::IDDHartCommand {
  public:
-  explicit HartCommandNode(std::shared_ptr<State> s);
+  explicit HartCommandNode(std::shared_ptr<ModelState> s);
   void put_Number(std::int32_t number) override;
   Ptr<dd::IDDTransactionList> get_Transactions() override;
   Ptr<dd::IDDResponseCodeList> get_ResponseCodes() override;
@@ -20,13 +20,13 @@ class HartCommandNode : public ItemNode, public dd::IDDHartCommand {
 
 class TransactionListNode : public ListNode, public dd::IDDTransactionList {
  public:
-  explicit TransactionListNode(std::shared_ptr<State> s) : ListNode(std::move(s), "IDDTransactionList") {}
+  explicit TransactionListNode(std::shared_ptr<ModelState> s) : ListNode(std::move(s), "IDDTransactionList") {}
   void Add(const Ptr<dd::IDDTransaction>& transaction) override;
 };
 
 class TransactionNode : public Node, public dd::IDDTransaction {
  public:
-  explicit TransactionNode(std::shared_ptr<State> s) : Node(std::move(s), "IDDTransaction") {}
+  explicit TransactionNode(std::shared_ptr<ModelState> s) : Node(std::move(s), "IDDTransaction") {}
   void put_Number(std::int32_t number) override;
   Ptr<dd::IDDDataItemList> get_Request() override;
   void putref_Request(const Ptr<dd::IDDDataItemList>& list) override;
@@ -36,13 +36,13 @@ class TransactionNode : public Node, public dd::IDDTransaction {
 
 class DataItemListNode : public ListNode, public dd::IDDDataItemList {
  public:
-  explicit DataItemListNode(std::shared_ptr<State> s) : ListNode(std::move(s), "IDDDataItemList") {}
+  explicit DataItemListNode(std::shared_ptr<ModelState> s) : ListNode(std::move(s), "IDDDataItemList") {}
   void Add(const Ptr<dd::IDDDataItem>& item, std::int32_t before, std::int32_t after) override;
 };
 
 class DataItemNode : public Node, public dd::IDDDataItem {
  public:
-  explicit DataItemNode(std::shared_ptr<State> s) : Node(std::move(s), "IDDDataItem") {}
+  explicit DataItemNode(std::shared_ptr<ModelState> s) : Node(std::move(s), "IDDDataItem") {}
   void put_Mask(std::int32_t mask) override;
   void put_IsIndex(bool value) override;
   void put_IsInfo(bool value) override;
@@ -53,13 +53,13 @@ class DataItemNode : public Node, public dd::IDDDataItem {
 
 class ResponseCodeListNode : public ListNode, public dd::IDDResponseCodeList {
  public:
-  explicit ResponseCodeListNode(std::shared_ptr<State> s) : ListNode(std::move(s), "IDDResponseCodeList") {}
+  explicit ResponseCodeListNode(std::shared_ptr<ModelState> s) : ListNode(std::move(s), "IDDResponseCodeList") {}
   void Add(const Ptr<dd::IDDResponseCode>& code) override;
 };
 
 class ResponseCodeNode : public Node, public dd::IDDResponseCode {
  public:
-  explicit ResponseCodeNode(std::shared_ptr<State> s) : Node(std::move(s), "IDDResponseCode") {}
+  explicit ResponseCodeNode(std::shared_ptr<ModelState> s) : Node(std::move(s), "IDDResponseCode") {}
   void put_Code(std::int32_t code) override;
   void put_Description(std::string_view text) override;
   void put_Help(std::string_view text) override;

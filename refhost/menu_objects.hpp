@@ -8,7 +8,7 @@ namespace refhost {
 
 class MenuNode : public ItemNode, public dd::IDDMenu {
  public:
-  explicit MenuNode(std::shared_ptr<State> s) : ItemNode(std::move(s), "IDDMenu") {}
+  explicit MenuNode(std::shared_ptr<ModelState> s) : ItemNode(std::move(s), "IDDMenu") {}
   Ptr<dd::IDDMenuItemList> get_Items() override;
   void putref_Items(const Ptr<dd::IDDMenuItemList>& list) override;
   void put_Label(std::string_view text) override;
@@ -18,13 +18,13 @@ class MenuNode : public ItemNode, public dd::IDDMenu {
 
 class MenuItemListNode : public ListNode, public dd::IDDMenuItemList {
  public:
-  explicit MenuItemListNode(std::shared_ptr<State> s) : ListNode(std::move(s), "IDDMenuItemList") {}
+  explicit MenuItemListNode(std::shared_ptr<ModelState> s) : ListNode(std::move(s), "IDDMenuItemList") {}
   void Add(const Ptr<dd::IDDMenuItem>& entry, std::int32_t before, std::int32_t after) override;
 };
 
 class MenuItemNode : public Node, public dd::IDDMenuItem {
  public:
-  explicit MenuItemNode(std::shared_ptr<State> s) : Node(std::move(s), "IDDMenuItem") {}
+  explicit MenuItemNode(std::shared_ptr<ModelState> s) : Node(std::move(s), "IDDMenuItem") {}
   void putref_Ref(const Ptr<dd::IDDItemRef>& ref) override;
   void put_Flag(std::int32_t index, bool value) override;
 };

@@ -19,7 +19,7 @@ std::string Lower(std::string_view text) {
 
 // ---- IDDMethod
 
-MethodNode::MethodNode(std::shared_ptr<State> s) : ItemNode(s, "IDDMethod") {
+MethodNode::MethodNode(std::shared_ptr<ModelState> s) : ItemNode(s, "IDDMethod") {
   Preset("ClassFlags", std::make_shared<ClassFlagsNode>(s, "IDDMethodClassFlags", 10));
 }
 

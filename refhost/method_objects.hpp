@@ -15,7 +15,7 @@ namespace refhost {
 
 class MethodNode : public ItemNode, public dd::IDDMethod {
  public:
-  explicit MethodNode(std::shared_ptr<State> s);
+  explicit MethodNode(std::shared_ptr<ModelState> s);
   Ptr<dd::IDDMethodClassFlags> get_ClassFlags() override;
   void put_Label(std::string_view text) override;
   void put_Help(std::string_view text) override;
@@ -33,7 +33,7 @@ class MethodNode : public ItemNode, public dd::IDDMethod {
 
 class LocalCharArrayNode : public Node, public dd::IDDLocalCharArray {
  public:
-  explicit LocalCharArrayNode(std::shared_ptr<State> s) : Node(std::move(s), "IDDLocalCharArray") {}
+  explicit LocalCharArrayNode(std::shared_ptr<ModelState> s) : Node(std::move(s), "IDDLocalCharArray") {}
   void put_Size(std::int32_t size) override;
   std::string get_Text() override;
   void put_Text(std::string_view text) override;
@@ -50,7 +50,7 @@ class LocalCharArrayNode : public Node, public dd::IDDLocalCharArray {
 
 class KeyedCollectionNode : public Node, public dd::IKeyedCollection {
  public:
-  explicit KeyedCollectionNode(std::shared_ptr<State> s) : Node(std::move(s), "IKeyedCollection") {}
+  explicit KeyedCollectionNode(std::shared_ptr<ModelState> s) : Node(std::move(s), "IKeyedCollection") {}
   void Add(std::string_view key, const Variant& value) override;
   void AddLongRef(std::string_view key, std::int32_t& local) override;
   void AddLongArrayRef(std::string_view key, std::span<std::int32_t> local) override;

@@ -33,7 +33,7 @@ void ItemRefNode::Define(std::string_view nameView, std::int32_t kind) {
   Store("Kind", Variant::Long(kind));
 }
 
-Ptr<ItemRefNode> ItemRefNode::Make(std::shared_ptr<State> s, const std::string& name, std::int32_t kind) {
+Ptr<ItemRefNode> ItemRefNode::Make(std::shared_ptr<ModelState> s, const std::string& name, std::int32_t kind) {
   auto ref = std::make_shared<ItemRefNode>(std::move(s));
   ref->Store("Name", Variant::String(name));
   ref->Store("Kind", Variant::Long(kind));
@@ -149,7 +149,7 @@ void DiagnosticsNode::ReportError(std::string_view messageView) {
 
 // ---- IDDHostComponentModel
 
-ComponentModelNode::ComponentModelNode(std::shared_ptr<State> s)
+ComponentModelNode::ComponentModelNode(std::shared_ptr<ModelState> s)
     : Node(s, "IDDHostComponentModel"),
       items_(std::make_shared<ItemListNode>(s)),
       diagnostics_(std::make_shared<DiagnosticsNode>(s)) {

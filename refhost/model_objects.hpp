@@ -13,13 +13,13 @@ namespace refhost {
 
 class ItemRefNode : public Node, public dd::IDDItemRef {
  public:
-  explicit ItemRefNode(std::shared_ptr<State> s) : Node(std::move(s), "IDDItemRef") {}
+  explicit ItemRefNode(std::shared_ptr<ModelState> s) : Node(std::move(s), "IDDItemRef") {}
   void Define(std::string_view name, std::int32_t kind) override;
   std::string get_Name() override;
   std::int32_t get_Kind() override;
 
   // A reference the host makes itself (abort lists), defined without a host call.
-  static Ptr<ItemRefNode> Make(std::shared_ptr<State> s, const std::string& name, std::int32_t kind);
+  static Ptr<ItemRefNode> Make(std::shared_ptr<ModelState> s, const std::string& name, std::int32_t kind);
 
   // Read by the host itself, without a host call.
   bool Defined() const { return Written("Name"); }
@@ -46,7 +46,7 @@ class ItemNode : public Node, public virtual dd::IDDItem {
 
 class ItemListNode : public ListNode, public dd::IDDItemList {
  public:
-  explicit ItemListNode(std::shared_ptr<State> s) : ListNode(std::move(s), "IDDItemList") {}
+  explicit ItemListNode(std::shared_ptr<ModelState> s) : ListNode(std::move(s), "IDDItemList") {}
   void Add(const Ptr<dd::IDDItem>& item) override;
   Ptr<dd::IDDItem> Item(const Ptr<dd::IDDItemRef>& ref) override;
 
@@ -72,19 +72,19 @@ class ItemListNode : public ListNode, public dd::IDDItemList {
 
 class RefListNode : public ListNode, public dd::IDDRefList {
  public:
-  explicit RefListNode(std::shared_ptr<State> s) : ListNode(std::move(s), "IDDRefList") {}
+  explicit RefListNode(std::shared_ptr<ModelState> s) : ListNode(std::move(s), "IDDRefList") {}
   void Add(const Ptr<dd::IDDItemRef>& ref, std::int32_t before, std::int32_t after) override;
 };
 
 class DiagnosticsNode : public Node, public dd::IDDDiagnostics {
  public:
-  explicit DiagnosticsNode(std::shared_ptr<State> s) : Node(std::move(s), "IDDDiagnostics") {}
+  explicit DiagnosticsNode(std::shared_ptr<ModelState> s) : Node(std::move(s), "IDDDiagnostics") {}
   void ReportError(std::string_view message) override;
 };
 
 class ComponentModelNode : public Node, public dd::IDDHostComponentModel {
  public:
-  explicit ComponentModelNode(std::shared_ptr<State> s);
+  explicit ComponentModelNode(std::shared_ptr<ModelState> s);
   Ptr<dd::IDDItemList> get_Items() override;
   Ptr<dd::IDDDiagnostics> get_Diagnostics() override;
   Ptr<dd::IDDBuiltins> GetBuiltins(const Ptr<dd::HostObject>& obj, std::string_view methodName) override;
@@ -98,7 +98,7 @@ class ComponentModelNode : public Node, public dd::IDDHostComponentModel {
 
 class KernelNode : public Node, public dd::IDDKernel {
  public:
-  explicit KernelNode(std::shared_ptr<State> s) : Node(std::move(s), "IDDKernel") {}
+  explicit KernelNode(std::shared_ptr<ModelState> s) : Node(std::move(s), "IDDKernel") {}
   Ptr<dd::IDDVariable> GetVariable(const Ptr<dd::IDDItemRef>& ref) override;
   Ptr<dd::IDDItemArray> GetItemArray(const Ptr<dd::IDDItemRef>& ref) override;
   Ptr<dd::IDDHartCollection> GetCollection(const Ptr<dd::IDDItemRef>& ref) override;

@@ -4,7 +4,7 @@
 
 namespace refhost {
 
-Node::Node(std::shared_ptr<State> state, std::string_view interfaceName)
+Node::Node(std::shared_ptr<ModelState> state, std::string_view interfaceName)
     : state_(std::move(state)), interface_(interfaceName) {}
 
 const Node::Slot* Node::Find(std::string_view name) const {
@@ -105,7 +105,7 @@ Variant Node::Own(const Ptr<dd::HostObject>& object, std::string_view member) co
   return Variant::Object(object);
 }
 
-void HostCall(State& s, std::string_view interfaceName, const Member& member, std::string_view arguments) {
+void HostCall(ModelState& s, std::string_view interfaceName, const Member& member, std::string_view arguments) {
   ++s.calls;
   if (s.observe) s.observe(s.calls);
   if (s.logging) {

@@ -54,9 +54,9 @@ void AppendArg(std::string& out, const T& value) {
   }
 }
 
-struct State;
+struct ModelState;
 // Every host call of the component counts here: the call log and the failure seam.
-void HostCall(State& state, std::string_view interfaceName, const Member& member, std::string_view arguments);
+void HostCall(ModelState& state, std::string_view interfaceName, const Member& member, std::string_view arguments);
 
 class Node : public virtual dd::HostObject, public std::enable_shared_from_this<Node> {
  public:
@@ -71,7 +71,7 @@ class Node : public virtual dd::HostObject, public std::enable_shared_from_this<
     std::map<std::int32_t, Slot> indexed;
   };
 
-  Node(std::shared_ptr<State> state, std::string_view interfaceName);
+  Node(std::shared_ptr<ModelState> state, std::string_view interfaceName);
 
   const std::string& InterfaceName() const { return interface_; }
   const std::vector<Property>& Properties() const { return properties_; }
@@ -87,8 +87,8 @@ class Node : public virtual dd::HostObject, public std::enable_shared_from_this<
   // True when the component wrote anything into this object or what it holds.
   bool HasContent() const;
 
-  State& HostState() const { return *state_; }
-  const std::shared_ptr<State>& SharedState() const { return state_; }
+  ModelState& HostState() const { return *state_; }
+  const std::shared_ptr<ModelState>& SharedState() const { return state_; }
 
  protected:
   // Every host call of the component passes here first. The arguments are
@@ -138,7 +138,7 @@ class Node : public virtual dd::HostObject, public std::enable_shared_from_this<
  private:
   Property& PropertyNamed(std::string_view name);
 
-  std::shared_ptr<State> state_;
+  std::shared_ptr<ModelState> state_;
   std::string interface_;
   std::vector<Property> properties_;
 };

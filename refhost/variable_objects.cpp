@@ -7,7 +7,7 @@
 namespace refhost {
 // ---- IDDVariable
 
-VariableNode::VariableNode(std::shared_ptr<State> s) : ItemNode(s, "IDDVariable") {
+VariableNode::VariableNode(std::shared_ptr<ModelState> s) : ItemNode(s, "IDDVariable") {
   Preset("ClassFlags", std::make_shared<ClassFlagsNode>(s, "IDDVariableClassFlags", 12));
   Preset("TypeInfo", std::make_shared<VariableTypeNode>(s));
 }
@@ -57,7 +57,7 @@ Variant VariableNode::get_Value() {
 
 // ---- IDDVariableType
 
-VariableTypeNode::VariableTypeNode(std::shared_ptr<State> s) : Node(s, "IDDVariableType") {
+VariableTypeNode::VariableTypeNode(std::shared_ptr<ModelState> s) : Node(s, "IDDVariableType") {
   Preset("EnumValues", std::make_shared<ListNode>(s, "EnumValues"));
   Preset("BitEnumValues", std::make_shared<ListNode>(s, "BitEnumValues"));
 }

@@ -8,7 +8,7 @@ namespace refhost {
 
 class VariableNode : public ItemNode, public dd::IDDVariable {
  public:
-  explicit VariableNode(std::shared_ptr<State> s);
+  explicit VariableNode(std::shared_ptr<ModelState> s);
   Ptr<dd::IDDVariableClassFlags> get_ClassFlags() override;
   void put_ConstantUnit(std::string_view text) override;
   void put_Help(std::string_view text) override;
@@ -29,7 +29,7 @@ class VariableNode : public ItemNode, public dd::IDDVariable {
 
 class VariableTypeNode : public Node, public dd::IDDVariableType {
  public:
-  explicit VariableTypeNode(std::shared_ptr<State> s);
+  explicit VariableTypeNode(std::shared_ptr<ModelState> s);
   void put_Kind(std::int32_t code) override;
   void put_Size(std::int16_t size) override;
   void put_NumericOption(std::int16_t option) override;
@@ -58,7 +58,7 @@ class VariableTypeNode : public Node, public dd::IDDVariableType {
 
 class EnumValueNode : public Node, public dd::IDDEnumValue {
  public:
-  explicit EnumValueNode(std::shared_ptr<State> s) : Node(std::move(s), "IDDEnumValue") {}
+  explicit EnumValueNode(std::shared_ptr<ModelState> s) : Node(std::move(s), "IDDEnumValue") {}
   void put_Value(std::int32_t value) override;
   std::string get_Description() override;
   void put_Description(std::string_view text) override;
@@ -67,7 +67,7 @@ class EnumValueNode : public Node, public dd::IDDEnumValue {
 
 class BitEnumValueNode : public Node, public dd::IDDBitEnumValue {
  public:
-  explicit BitEnumValueNode(std::shared_ptr<State> s) : Node(std::move(s), "IDDBitEnumValue") {}
+  explicit BitEnumValueNode(std::shared_ptr<ModelState> s) : Node(std::move(s), "IDDBitEnumValue") {}
   void put_Value(std::int32_t mask) override;
   void put_Description(std::string_view text) override;
   void put_Help(std::string_view text) override;
@@ -79,7 +79,7 @@ class BitEnumValueNode : public Node, public dd::IDDBitEnumValue {
 
 class BitEnumStatusNode : public Node, public dd::IDDBitEnumStatus {
  public:
-  explicit BitEnumStatusNode(std::shared_ptr<State> s) : Node(std::move(s), "IDDBitEnumStatus") {}
+  explicit BitEnumStatusNode(std::shared_ptr<ModelState> s) : Node(std::move(s), "IDDBitEnumStatus") {}
   Ptr<dd::IDDOutputClassList> get_OutputClasses() override;
   void putref_OutputClasses(const Ptr<dd::IDDOutputClassList>& list) override;
   void put_StatusClass(std::int32_t index, bool value) override;
@@ -87,13 +87,13 @@ class BitEnumStatusNode : public Node, public dd::IDDBitEnumStatus {
 
 class OutputClassListNode : public ListNode, public dd::IDDOutputClassList {
  public:
-  explicit OutputClassListNode(std::shared_ptr<State> s) : ListNode(std::move(s), "IDDOutputClassList") {}
+  explicit OutputClassListNode(std::shared_ptr<ModelState> s) : ListNode(std::move(s), "IDDOutputClassList") {}
   void Add(const Ptr<dd::IDDOutputClass>& outputClass) override;
 };
 
 class OutputClassNode : public Node, public dd::IDDOutputClass {
  public:
-  explicit OutputClassNode(std::shared_ptr<State> s) : Node(std::move(s), "IDDOutputClass") {}
+  explicit OutputClassNode(std::shared_ptr<ModelState> s) : Node(std::move(s), "IDDOutputClass") {}
   void put_Flag(std::int32_t index, bool value) override;
   void put_Kind(std::int32_t kind) override;
 };
@@ -101,7 +101,7 @@ class OutputClassNode : public Node, public dd::IDDOutputClass {
 // Thirteen flags on variables, eleven on methods.
 class ClassFlagsNode : public Node, public dd::IDDVariableClassFlags, public dd::IDDMethodClassFlags {
  public:
-  ClassFlagsNode(std::shared_ptr<State> s, std::string_view interfaceName, std::int32_t lastIndex)
+  ClassFlagsNode(std::shared_ptr<ModelState> s, std::string_view interfaceName, std::int32_t lastIndex)
       : Node(std::move(s), interfaceName), last_(lastIndex) {}
   void put_Flag(std::int32_t index, bool value) override;
 
@@ -111,7 +111,7 @@ class ClassFlagsNode : public Node, public dd::IDDVariableClassFlags, public dd:
 
 class ValueListNode : public ListNode, public dd::IDDValueList {
  public:
-  explicit ValueListNode(std::shared_ptr<State> s) : ListNode(std::move(s), "IDDValueList") {}
+  explicit ValueListNode(std::shared_ptr<ModelState> s) : ListNode(std::move(s), "IDDValueList") {}
   void Add(const Variant& value) override;
 };
 

@@ -9,11 +9,11 @@
 #include <set>
 
 #include "exchange/secrets.hpp"
+#include "exchange/wire_type.hpp"
 #include "host/error.hpp"
 #include "host/item_kind.hpp"
 #include "methods/host.hpp"
 #include "refhost/list_node.hpp"
-#include "refhost/wire_type.hpp"
 #include "services/presentation.hpp"
 #include "services/reader.hpp"
 #include "shell/dd_data_model.hpp"

@@ -7,8 +7,8 @@
 
 #include "exchange/command_exchange.hpp"
 #include "exchange/secrets.hpp"
+#include "exchange/wire_type.hpp"
 #include "refhost/multilingual.hpp"
-#include "refhost/wire_type.hpp"
 
 namespace refhost {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "refhost/state.hpp"
+#include "methods/state.hpp"
 
 namespace dd {
 class DDDataModel;

@@ -6,11 +6,11 @@
 
 #include "exchange/command_exchange.hpp"
 #include "exchange/secrets.hpp"
+#include "exchange/wire_type.hpp"
 #include "host/item_kind.hpp"
 #include "methods/method_run.hpp"
 #include "refhost/list_node.hpp"
 #include "refhost/multilingual.hpp"
-#include "refhost/wire_type.hpp"
 #include "services/configuration.hpp"
 #include "services/menu_walk.hpp"
 #include "services/presentation.hpp"
