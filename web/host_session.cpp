@@ -744,6 +744,7 @@ std::optional<std::string> HostSession::WaitForAnswer(refhost::JobContext& job, 
     dialogue_.answer.reset();
   }
   // Pages are built while the user thinks; nothing else reaches the device.
+  job.Progress(0, 0, "waiting for an answer");
   const auto deadline = std::chrono::steady_clock::now() + options_.questionTimeout;
   const bool answered = job.WaitUntil(
       [this] {
@@ -751,6 +752,7 @@ std::optional<std::string> HostSession::WaitForAnswer(refhost::JobContext& job, 
         return stopping_ || dialogue_.answer.has_value() || PendingAborts() > 0;
       },
       deadline);
+  job.Progress(0, 0, "running");
   std::lock_guard dialogue(dialogueMutex_);
   std::optional<std::string> answer;
   if (!answered) {
@@ -773,6 +775,7 @@ void HostSession::WaitDelay(refhost::JobContext& job, std::int32_t seconds, cons
     dialogue_.delay = {{"seconds", seconds}, {"text", text}, {"started_ms", Milliseconds(start)}};
   }
   const bool inAbortMethods = host_.HostState().abortMethodsRunning;
+  job.Progress(0, seconds, "waiting " + std::to_string(seconds) + " s");
   job.WaitUntil(
       [this, inAbortMethods] {
         // Outside the abort methods an abort ends the delay; inside, a new one does.
@@ -780,6 +783,7 @@ void HostSession::WaitDelay(refhost::JobContext& job, std::int32_t seconds, cons
         return stopping_ || (inAbortMethods ? PendingAborts() > 0 : dialogue_.abortRequests > 0);
       },
       std::chrono::steady_clock::now() + std::chrono::seconds(seconds));
+  job.Progress(0, 0, "running");
   std::lock_guard dialogue(dialogueMutex_);
   dialogue_.delay = nullptr;
 }
