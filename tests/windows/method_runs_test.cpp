@@ -277,7 +277,7 @@ TEST_F(MethodRuns, AFailingBuiltinReachesTheHostAsItsOwnError) {
   refhost::RefHost native;
   dd::DDDataModel model(native, dd::ComponentSettings{kCode});
   native.InitAll(model);
-  native.AttachDevice(std::make_shared<SimulatedDevice>());
+  sim::Attach(native, std::make_shared<SimulatedDevice>());
   native.Connect(model);
   dd::Ptr<dd::HostObject> obj = native.Items().Find(method, dd::Code(dd::ItemKind::Method));
   bool inAbort = false;
