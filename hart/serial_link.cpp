@@ -101,10 +101,17 @@ struct SerialLink::Impl {
       } else {
         return false;
       }
-      if (const std::size_t got = ReadUntil(deadline); got > 0) {
+      std::size_t got = ReadUntil(deadline);
+      if (got == 0 && BytesWaiting(port.native_handle())) {
+        // They came as the deadline passed: no pause, and maybe the answer.
+        asio::error_code ec;
+        got = port.read_some(asio::buffer(chunk), ec);
+        if (ec) Fail("cannot read: " + ec.message());
+      }
+      if (got > 0) {
         stream.Append({chunk.data(), got});
         lastByte = Clock::now();
-      } else if (!BytesWaiting(port.native_handle())) {
+      } else {
         stream.Gap();
       }
     }
