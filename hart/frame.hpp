@@ -18,6 +18,17 @@ inline constexpr int kMaxPreambles = 20;
 // Preambles, delimiter, long address, command, byte count, data (incl. status), checksum.
 inline constexpr std::size_t kMaxFrameSize = kMaxPreambles + 1 + 5 + 1 + 1 + kMaxData + 1;
 
+// A slave that could not read a request answers it with the first status byte
+// holding these bits instead of a response code (the second byte then 0).
+namespace comm {
+inline constexpr std::uint8_t kError = 0x80;  // set: the other bits say what went wrong
+inline constexpr std::uint8_t kParity = 0x40;
+inline constexpr std::uint8_t kOverrun = 0x20;
+inline constexpr std::uint8_t kFraming = 0x10;
+inline constexpr std::uint8_t kChecksum = 0x08;
+inline constexpr std::uint8_t kBufferOverflow = 0x02;
+}  // namespace comm
+
 enum class FrameType : std::uint8_t {
   Burst = 1,          // BACK: slave to master, unsolicited
   MasterToSlave = 2,  // STX

@@ -52,10 +52,10 @@ inline constexpr std::uint8_t kVersionNotSupported = 14;
 inline constexpr std::uint8_t kAllSessionsInUse = 15;
 inline constexpr std::uint8_t kSessionExists = 16;
 // A token-passing PDU response without a frame: the device behind the server
-// gave no answer. The public value lists name no code for a silent device, so
-// this takes the command response code that tells a master "this request is
-// dead, no answer will come" (35). Server and client here agree on it; the
-// client maps it to "no reply" and does not retry.
+// gave no answer. Some servers say so with the command response code that
+// tells a master "this request is dead, no answer will come" (35); the client
+// here takes it as "no reply" and does not retry. The server here answers
+// nothing at all instead, as a device on a line does.
 inline constexpr std::uint8_t kNoDeviceReply = 35;
 }  // namespace status
 

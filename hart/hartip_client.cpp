@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <asio.hpp>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 #include <string_view>
+#include <thread>
 
 namespace hart {
 
@@ -50,6 +53,11 @@ struct HartIpClient::Impl {
   bool sessionOpen = false;
   std::uint32_t grantedMs = 0;
   Clock::time_point lastActivity{};
+  // One exchange at a time: the owner's or the keep-alive thread's.
+  std::mutex mutex;
+  std::condition_variable wake;  // the session opened, or the client ends
+  bool stopping = false;
+  std::thread keeper;
 
   explicit Impl(HartIpClientOptions opts) : options(std::move(opts)) {
     if (options.retries < 0) options.retries = 0;
@@ -269,6 +277,7 @@ struct HartIpClient::Impl {
     if (Udp()) udpServer = lastSender;
     sessionOpen = true;
     lastActivity = Clock::now();
+    wake.notify_all();
   }
 
   // After a failure the connection cannot be trusted, and a late answer on it
@@ -386,6 +395,38 @@ struct HartIpClient::Impl {
     return true;
   }
 
+  // The keep-alive thread: waits under the mutex until the session has been
+  // idle for half its timer. A keep-alive that goes unanswered ends the
+  // session; the owner's next request opens a new one.
+  void Keep() {
+    std::unique_lock lock(mutex);
+    while (!stopping) {
+      if (!sessionOpen || grantedMs == 0) {
+        wake.wait(lock);
+        continue;
+      }
+      const auto due = lastActivity + std::chrono::milliseconds(grantedMs) / 2;
+      if (Clock::now() < due) {
+        wake.wait_until(lock, due);
+        continue;
+      }
+      try {
+        KeepAlive();
+      } catch (const LinkError&) {
+        Drop();
+      }
+    }
+  }
+
+  void StopKeeping() noexcept {
+    {
+      std::lock_guard lock(mutex);
+      stopping = true;
+    }
+    wake.notify_all();
+    if (keeper.joinable()) keeper.join();
+  }
+
   void Close() noexcept {
     try {
       if (sessionOpen) {
@@ -411,12 +452,18 @@ struct HartIpClient::Impl {
 
 HartIpClient::HartIpClient(HartIpClientOptions options) : impl_(std::make_unique<Impl>(std::move(options))) {
   impl_->Open();
+  if (impl_->options.keepAlive) impl_->keeper = std::thread([d = impl_.get()] { d->Keep(); });
 }
 
-HartIpClient::~HartIpClient() { impl_->Close(); }
+HartIpClient::~HartIpClient() {
+  impl_->StopKeeping();
+  std::lock_guard lock(impl_->mutex);
+  impl_->Close();
+}
 
 bool HartIpClient::Transact(std::span<const std::uint8_t> request, FrameBytes& reply) {
   Impl& d = *impl_;
+  std::lock_guard lock(d.mutex);
   if (request.empty() || request.size() > kMaxPduFrame) {
     d.Fail("a HART-IP request carries a frame of 1 to " + std::to_string(kMaxPduFrame) + " bytes, not " +
            std::to_string(request.size()));
@@ -443,6 +490,7 @@ std::string HartIpClient::Name() const { return impl_->prefix + (impl_->Udp() ? 
 
 void HartIpClient::KeepAlive() {
   Impl& d = *impl_;
+  std::lock_guard lock(d.mutex);
   if (!d.sessionOpen) d.Open();
   try {
     d.KeepAlive();
@@ -452,8 +500,14 @@ void HartIpClient::KeepAlive() {
   }
 }
 
-void HartIpClient::Close() { impl_->Close(); }
+void HartIpClient::Close() {
+  std::lock_guard lock(impl_->mutex);
+  impl_->Close();
+}
 
-std::uint32_t HartIpClient::GrantedInactivityMs() const { return impl_->grantedMs; }
+std::uint32_t HartIpClient::GrantedInactivityMs() const {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->grantedMs;
+}
 
 }  // namespace hart

@@ -1,5 +1,6 @@
 // A HART-IP master: one session with one server over TCP or UDP, carrying
-// token-passing PDUs. Blocking calls, used from one thread at a time.
+// token-passing PDUs. Blocking calls, used from one thread at a time; a small
+// thread of the client's own keeps an idle session open in between.
 #pragma once
 
 #include <chrono>
@@ -19,8 +20,9 @@ struct HartIpClientOptions {
   IpTransport transport = IpTransport::Tcp;
   std::string host = "127.0.0.1";
   std::uint16_t port = ip::kDefaultPort;
-  // How long one request waits for its answer (connecting over TCP too).
-  std::chrono::milliseconds timeout{1000};
+  // How long one request waits for its answer (connecting over TCP too): a
+  // link through a gateway or over a radio may take a second or two.
+  std::chrono::milliseconds timeout{3000};
   // Repeats of a request that got no answer in time: every request over UDP,
   // the session initiate over TCP as well. A repeat carries the same sequence
   // number, so the server answers it without running the command again.
@@ -28,14 +30,21 @@ struct HartIpClientOptions {
   // Asked for in the session initiate; the server may grant another value.
   std::uint32_t inactivityMs = 60000;
   bool primaryMaster = true;
-  TraceFn trace;  // every HART-IP message sent and received
+  // Sends a keep-alive by itself when nothing went out for half the granted
+  // timer, so that a session idle while its owner waits (for a user at a
+  // prompt) is still there for the next request.
+  bool keepAlive = true;
+  // Every HART-IP message sent and received; from the keep-alive thread too,
+  // never two at once.
+  TraceFn trace;
 };
 
 class HartIpClient : public Link {
  public:
   // Connects (TCP) and opens the session; throws LinkError when that fails.
   explicit HartIpClient(HartIpClientOptions options);
-  // Closes the session (best effort, briefly) and the socket.
+  // Stops the keep-alive thread, closes the session (best effort, briefly)
+  // and the socket.
   ~HartIpClient() override;
   HartIpClient(const HartIpClient&) = delete;
   HartIpClient& operator=(const HartIpClient&) = delete;

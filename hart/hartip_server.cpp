@@ -26,7 +26,8 @@ using asio::ip::udp;
 // connection is dropped rather than memory spent on it.
 constexpr std::size_t kMaxQueuedReplies = 16;
 // Connections beyond the session limit still get a session initiate answered
-// ("all sessions in use"); past this many more they are closed at once.
+// ("all sessions in use"); past this many more the oldest without a session
+// is closed.
 constexpr std::size_t kSpareConnections = 4;
 
 template <typename Endpoint>
@@ -56,6 +57,36 @@ struct Outcome {
 
 bool Answerable(ip::Error error) {
   return error == ip::Error::None || error == ip::Error::BadVersion || error == ip::Error::UnknownId;
+}
+
+// A master frame whose checksum is wrong gets what a device on a line gives
+// it: a communication error, addressed and numbered as the frame was.
+bool ChecksumErrorReply(std::span<const std::uint8_t> pdu, FrameBytes& reply) {
+  Frame frame;
+  const DecodeResult damaged = Decode(pdu, frame, nullptr, 0);
+  if (damaged.error != Error::BadChecksum || damaged.consumed > kMaxFrameSize) return false;
+  // Read as if the checksum were right, for the address and the command.
+  std::array<std::uint8_t, kMaxFrameSize> mended{};
+  std::copy_n(pdu.begin(), damaged.consumed, mended.begin());
+  const std::size_t delimiterAt = static_cast<std::size_t>(
+      std::find_if(mended.begin(), mended.begin() + static_cast<std::ptrdiff_t>(damaged.consumed),
+                   [](std::uint8_t b) { return b != 0xFF; }) -
+      mended.begin());
+  const std::size_t checksumAt = damaged.consumed - 1;
+  mended[checksumAt] = Checksum({mended.data() + delimiterAt, checksumAt - delimiterAt});
+  if (Decode({mended.data(), damaged.consumed}, frame, nullptr, 0).error != Error::None ||
+      frame.type != FrameType::MasterToSlave) {
+    return false;
+  }
+  Frame answer;
+  answer.type = FrameType::SlaveToMaster;
+  answer.address = frame.address;
+  answer.command = frame.command;
+  answer.responseCode = comm::kError | comm::kChecksum;
+  answer.deviceStatus = 0;
+  const EncodeResult encoded = Encode(answer, reply.bytes, 0);
+  reply.size = encoded.size;
+  return encoded.error == Error::None;
 }
 
 }  // namespace
@@ -195,6 +226,7 @@ struct HartIpServer::Impl {
     std::array<std::uint8_t, ip::kSessionInitiateBodySize> initiateBody{};
     std::span<const std::uint8_t> body;
     FrameBytes frame;
+    bool silent = false;
 
     if (error == ip::Error::BadVersion) {
       reply.status = ip::status::kVersionNotSupported;
@@ -248,6 +280,10 @@ struct HartIpServer::Impl {
           reply.status = ip::status::kTooFewDataBytes;
           break;
         }
+        if (ChecksumErrorReply(message.body, frame)) {
+          body = frame.View();
+          break;
+        }
         bool answered = false;
         try {
           answered = handler(message.body, frame) && frame.size > 0 && frame.size <= frame.bytes.size();
@@ -255,15 +291,14 @@ struct HartIpServer::Impl {
           // A failing device is a silent one; the server stays up for the others.
           answered = false;
         }
-        if (answered) {
-          body = frame.View();
-        } else {
-          reply.status = ip::status::kNoDeviceReply;
-        }
+        // A frame the device leaves unanswered (another address, a restart)
+        // gets no answer at all, as on a line; a repeat of it neither.
+        if (!answered) silent = true;
+        body = frame.View();
         break;
       }
     }
-    out.reply = EncodeReply(reply, body);
+    if (!silent) out.reply = EncodeReply(reply, body);
     if (session.open) {
       session.deadline = Clock::now() + std::chrono::milliseconds(session.inactivityMs);
       session.hasLast = true;
@@ -286,8 +321,12 @@ struct HartIpServer::Impl {
       socket_.set_option(tcp::no_delay(true), ec);
     }
 
+    bool HoldsSession() const { return session_.open; }
+    bool Leaving() const { return closing_ || closed_; }
+    Clock::time_point Accepted() const { return accepted_; }
+
     void Start() {
-      session_.deadline = Clock::now() + server_.options.initiateTimeout;
+      session_.deadline = accepted_ + server_.options.initiateTimeout;
       ArmTimer();
       Read();
     }
@@ -390,6 +429,7 @@ struct HartIpServer::Impl {
     Impl& server_;
     tcp::socket socket_;
     asio::steady_timer timer_;
+    Clock::time_point accepted_ = Clock::now();
     std::string name_;
     SessionState session_;
     // One message at most and the start of the next: Parse refuses a byte
@@ -412,7 +452,18 @@ struct HartIpServer::Impl {
         });
         return;
       }
-      if (connections.size() >= options.maxSessions + kSpareConnections) {
+      const std::size_t most = options.maxSessions + kSpareConnections;
+      if (connections.size() >= most) {
+        // Connections that say nothing must not lock a master out: the oldest
+        // one without a session gives way to the newcomer.
+        std::shared_ptr<Connection> oldest;
+        for (const auto& connection : connections) {
+          if (connection->HoldsSession() || connection->Leaving()) continue;
+          if (!oldest || connection->Accepted() < oldest->Accepted()) oldest = connection;
+        }
+        if (oldest) oldest->Close();
+      }
+      if (connections.size() >= most) {
         asio::error_code ignored;
         socket.close(ignored);
       } else {

@@ -16,9 +16,8 @@
 
 namespace hart {
 
-// Plays the device: fills replyFrame (delimiter to checksum) and returns true,
-// or returns false when the device gives no answer.
-using PduHandler = std::function<bool(std::span<const std::uint8_t> requestFrame, FrameBytes& replyFrame)>;
+// The device behind the server; a PDU it leaves unanswered gets no answer.
+using PduHandler = DeviceHandler;
 
 // Every HART-IP message received and sent, as bytes; `peer` is
 // "tcp 127.0.0.1:40312" or "udp 127.0.0.1:40312". Called on the server's thread.
@@ -27,13 +26,17 @@ using ServerObserver = std::function<void(Direction, std::string_view peer, std:
 struct HartIpServerOptions {
   std::string address = "127.0.0.1";
   std::uint16_t port = ip::kDefaultPort;  // 0: any free port, the same one for TCP and UDP
-  std::size_t maxSessions = 8;            // TCP and UDP together
+  // TCP and UDP together; a master beyond them is answered "all sessions in
+  // use" over either.
+  std::size_t maxSessions = 8;
   // A session's inactivity close timer is what its master asked for, kept in
-  // these bounds (a clamped value is answered with "set to nearest").
+  // these bounds (a clamped value is answered with "set to nearest"): a master
+  // that asks for forever holds its place for a minute after it went away.
   std::uint32_t minInactivityMs = 100;
-  std::uint32_t maxInactivityMs = 3600000;
-  // A TCP connection that has not opened its session by then is closed.
-  std::chrono::milliseconds initiateTimeout{10000};
+  std::uint32_t maxInactivityMs = 60000;
+  // A TCP connection that has not opened its session by then is closed; so is
+  // the oldest such connection when a new one would be one too many.
+  std::chrono::milliseconds initiateTimeout{5000};
   ServerObserver observer;
 };
 

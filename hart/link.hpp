@@ -33,6 +33,11 @@ struct FrameBytes {
   std::span<const std::uint8_t> View() const { return {bytes.data(), size}; }
 };
 
+// Plays the device behind a server (HART-IP or a serial line): fills `reply`
+// (delimiter to checksum) and returns true, or returns false when the device
+// gives no answer (a frame for another address, one it cannot read, a restart).
+using DeviceHandler = std::function<bool(std::span<const std::uint8_t> request, FrameBytes& reply)>;
+
 class Link {
  public:
   virtual ~Link() = default;

@@ -1,5 +1,6 @@
 #include "hart/open_link.hpp"
 
+#include <chrono>
 #include <stdexcept>
 #include <string_view>
 
@@ -10,10 +11,29 @@ namespace hart {
 
 namespace {
 
+constexpr long kMinTimeoutMs = 10;
+constexpr long kMaxTimeoutMs = 600000;
+
 [[noreturn]] void Malformed(const std::string& url, std::string_view why) {
   throw std::invalid_argument(
       "malformed link URL '" + url + "' (" + std::string(why) +
-      "): expected hartip://HOST[:PORT], hartip+udp://HOST[:PORT] or serial:///dev/ttyX[?carrier=none]");
+      "): expected hartip://HOST[:PORT], hartip+udp://HOST[:PORT] or serial:///dev/ttyX[?carrier=none]; "
+      "HART-IP takes ?timeout=MS");
+}
+
+// "timeout=2500": the only option of HART-IP URLs.
+std::chrono::milliseconds ParseTimeout(const std::string& url, std::string_view query) {
+  static constexpr std::string_view kKey = "timeout=";
+  const std::string range = "the time-out is a whole number of milliseconds from " + std::to_string(kMinTimeoutMs) +
+                            " to " + std::to_string(kMaxTimeoutMs);
+  if (!query.starts_with(kKey)) Malformed(url, "the only option is ?timeout=MS");
+  const auto value = query.substr(kKey.size());
+  if (value.empty() || value.size() > 6 || value.find_first_not_of("0123456789") != std::string_view::npos) {
+    Malformed(url, range);
+  }
+  const long ms = std::stol(std::string(value));
+  if (ms < kMinTimeoutMs || ms > kMaxTimeoutMs) Malformed(url, range);
+  return std::chrono::milliseconds(ms);
 }
 
 bool HostCharacter(char c) {
@@ -68,12 +88,15 @@ LinkUrl ParseLinkUrl(const std::string& url) {
   static constexpr std::string_view kSerial = "serial://";
   const std::string_view view(url);
   LinkUrl out;
-  if (view.starts_with(kTcp)) {
-    out.kind = LinkUrl::Kind::HartIpTcp;
-    ParseHostPort(url, view.substr(kTcp.size()), out);
-  } else if (view.starts_with(kUdp)) {
-    out.kind = LinkUrl::Kind::HartIpUdp;
-    ParseHostPort(url, view.substr(kUdp.size()), out);
+  if (view.starts_with(kTcp) || view.starts_with(kUdp)) {
+    const bool udp = view.starts_with(kUdp);
+    out.kind = udp ? LinkUrl::Kind::HartIpUdp : LinkUrl::Kind::HartIpTcp;
+    auto rest = view.substr(udp ? kUdp.size() : kTcp.size());
+    if (const auto query = rest.find('?'); query != std::string_view::npos) {
+      out.timeout = ParseTimeout(url, rest.substr(query + 1));
+      rest = rest.substr(0, query);
+    }
+    ParseHostPort(url, rest, out);
   } else if (view.starts_with(kSerial)) {
     out.kind = LinkUrl::Kind::Serial;
     auto path = view.substr(kSerial.size());
@@ -108,7 +131,7 @@ std::unique_ptr<Link> OpenLink(const std::string& url, const LinkOptions& option
   client.transport = parsed.kind == LinkUrl::Kind::HartIpUdp ? IpTransport::Udp : IpTransport::Tcp;
   client.host = parsed.host;
   client.port = parsed.port;
-  client.timeout = options.timeout;
+  client.timeout = parsed.timeout.value_or(options.timeout);
   client.retries = options.retries;
   client.inactivityMs = options.inactivityMs;
   client.trace = options.trace;

@@ -1,10 +1,11 @@
 // Opens a link from a URL: hartip://HOST[:PORT] (TCP), hartip+udp://HOST[:PORT],
-// serial:///dev/ttyX.
+// either with ?timeout=MS, serial:///dev/ttyX[?carrier=none].
 #pragma once
 
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "hart/frame.hpp"
@@ -14,9 +15,9 @@
 namespace hart {
 
 struct LinkOptions {
-  // HART-IP: the wait for each answer, the repeats over UDP and of the session
-  // initiate, the inactivity timer asked for.
-  std::chrono::milliseconds timeout{1000};
+  // HART-IP: the wait for each answer (a URL's ?timeout=MS wins), the repeats
+  // over UDP and of the session initiate, the inactivity timer asked for.
+  std::chrono::milliseconds timeout{3000};
   int retries = 2;
   std::uint32_t inactivityMs = 60000;
   // Serial: preambles in front of each request, the wait for the first byte of
@@ -37,6 +38,8 @@ struct LinkUrl {
   std::uint16_t port = ip::kDefaultPort;
   std::string device;      // serial: the tty's path
   bool keyCarrier = true;  // serial: key the carrier by RTS
+  // HART-IP: ?timeout=MS, 10 to 600000.
+  std::optional<std::chrono::milliseconds> timeout;
 };
 
 // Throws std::invalid_argument with a one-line message naming the forms

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <string>
 
+#include "hart/frame_stream.hpp"
+
 namespace hart {
 
 namespace {
@@ -23,10 +25,11 @@ std::chrono::milliseconds LineTime(std::size_t characters) {
   return std::chrono::milliseconds((characters * kBitsPerCharacter * 1000 + kBaud - 1) / kBaud);
 }
 
-// Delimiter to checksum.
-std::size_t FrameLength(const Frame& frame) {
-  const std::size_t header = 1 + (frame.address.isLong ? 5 : 1) + 1 + 1;
-  return header + frame.dataSize + (frame.IsReply() ? 2 : 0) + 1;
+// Bytes that have come in but were not read yet: a deadline that passed as
+// they came is no pause on the line.
+bool BytesWaiting(int fd) {
+  int count = 0;
+  return ::ioctl(fd, FIONREAD, &count) == 0 && count > 0;
 }
 
 }  // namespace
@@ -45,68 +48,72 @@ struct SerialLink::Impl {
   std::unique_ptr<Carrier> carrier;
   asio::io_context io;
   asio::serial_port port{io};
-  // Room for a whole frame behind as much noise again.
-  std::array<std::uint8_t, 2 * kMaxFrameSize> rx{};
-  std::size_t rxSize = 0;
+  FrameStream stream;
+  std::array<std::uint8_t, 256> chunk{};
   std::array<std::uint8_t, kMaxFrameSize> tx{};
 
   [[noreturn]] void Fail(const std::string& what) const { throw LinkError(name + ": " + what); }
 
-  void Drop(std::size_t count) {
-    count = std::min(count, rxSize);
-    std::memmove(rx.data(), rx.data() + count, rxSize - count);
-    rxSize -= count;
-  }
-
-  // Looks for the reply in what has come so far; drops what cannot be part of it.
-  bool FindReply(const Frame& request, FrameBytes& reply) {
-    while (rxSize > 0) {
-      Frame frame;
-      const auto decoded = Decode({rx.data(), rxSize}, frame, &request.address);
-      if (decoded.error == Error::Truncated || decoded.error == Error::NoPreamble) {
-        Drop(decoded.consumed);  // noise in front of what may become a frame
-        return false;
-      }
-      if (decoded.error == Error::None && frame.type == FrameType::SlaveToMaster && frame.command == request.command) {
-        const std::size_t length = FrameLength(frame);
-        std::copy_n(rx.begin() + static_cast<std::ptrdiff_t>(decoded.consumed - length), length, reply.bytes.begin());
-        reply.size = length;
-        Drop(decoded.consumed);
-        if (options.trace) options.trace(Direction::Received, reply.View());
-        return true;
-      }
-      // A broken frame, our own echo, a burst or another device's answer.
-      Drop(std::max<std::size_t>(decoded.consumed, 1));
+  // What came in by the deadline (0: nothing).
+  std::size_t ReadUntil(Clock::time_point deadline) {
+    asio::error_code result = asio::error::would_block;
+    std::size_t got = 0;
+    port.async_read_some(asio::buffer(chunk), [&](const asio::error_code& e, std::size_t n) {
+      result = e;
+      got = n;
+    });
+    io.restart();
+    io.run_until(deadline);
+    if (!io.stopped()) {
+      asio::error_code ignored;
+      port.cancel(ignored);
+      io.restart();
+      io.run();
     }
-    return false;
+    if (result && result != asio::error::operation_aborted) Fail("cannot read: " + result.message());
+    return got;
   }
 
+  // Reads until the addressed device's answer to the command is complete.
+  // Noise, our own echo, bursts and other devices' frames are passed over; a
+  // frame cut off by a pause is given up and the answer still waited for.
   bool Receive(const Frame& request, FrameBytes& reply) {
     const auto start = Clock::now();
-    const auto last = start + options.replyTimeout + LineTime(kMaxFrameSize);
-    auto deadline = start + options.replyTimeout;
+    const auto replyBy = start + options.replyTimeout;
+    const auto last = replyBy + LineTime(kMaxFrameSize);
+    auto lastByte = start;
     for (;;) {
-      if (FindReply(request, reply)) return true;
-      if (rxSize == rx.size()) Drop(rx.size() - kMaxFrameSize);
-      asio::error_code result = asio::error::would_block;
-      std::size_t got = 0;
-      port.async_read_some(asio::buffer(rx.data() + rxSize, rx.size() - rxSize),
-                           [&](const asio::error_code& e, std::size_t n) {
-                             result = e;
-                             got = n;
-                           });
-      io.restart();
-      io.run_until(std::min(deadline, last));
-      if (!io.stopped()) {
-        asio::error_code ignored;
-        port.cancel(ignored);
-        io.restart();
-        io.run();
+      Frame frame;
+      while (stream.Next(frame, reply)) {
+        if (frame.type == FrameType::SlaveToMaster && frame.address.SameDevice(request.address) &&
+            frame.command == request.command) {
+          if (options.trace) options.trace(Direction::Received, reply.View());
+          return true;
+        }
       }
-      rxSize += got;
-      if (result == asio::error::operation_aborted) return FindReply(request, reply);
-      if (result) Fail("cannot read: " + result.message());
-      deadline = Clock::now() + options.gapTimeout;
+      const auto now = Clock::now();
+      if (now >= last) return false;
+      Clock::time_point deadline;
+      if (stream.Holding()) {
+        deadline = std::min(lastByte + options.gapTimeout, last);
+      } else if (now < replyBy) {
+        deadline = replyBy;
+      } else {
+        return false;
+      }
+      std::size_t got = ReadUntil(deadline);
+      if (got == 0 && BytesWaiting(port.native_handle())) {
+        // They came as the deadline passed: no pause, and maybe the answer.
+        asio::error_code ec;
+        got = port.read_some(asio::buffer(chunk), ec);
+        if (ec) Fail("cannot read: " + ec.message());
+      }
+      if (got > 0) {
+        stream.Append({chunk.data(), got});
+        lastByte = Clock::now();
+      } else {
+        stream.Gap();
+      }
     }
   }
 };
@@ -161,7 +168,7 @@ bool SerialLink::Transact(std::span<const std::uint8_t> request, FrameBytes& rep
 
   // What came before the request is no answer to it.
   ::tcflush(d.port.native_handle(), TCIFLUSH);
-  d.rxSize = 0;
+  d.stream.Clear();
   if (d.options.trace) d.options.trace(Direction::Sent, out);
   asio::error_code ec;
   try {

@@ -40,7 +40,8 @@ struct SerialOptions {
   int preambles = kDefaultPreambles;  // sent in front of each request
   // From the end of the request to the first byte of the answer.
   std::chrono::milliseconds replyTimeout{300};
-  // Longest pause between two bytes of one answer.
+  // Longest pause between two bytes of one answer: a frame cut off by a
+  // longer one is given up, and the answer still waited for until its time.
   std::chrono::milliseconds gapTimeout{50};
   // 1200 8O1; a pty refuses parity, so tests turn this off.
   bool applyLineSettings = true;
@@ -56,9 +57,11 @@ class SerialLink : public Link {
   SerialLink& operator=(const SerialLink&) = delete;
 
   // Sends the request with its preambles and reads until a reply from the
-  // addressed device to the same command is complete. Noise, our own echo and
-  // frames of other devices are skipped. False: no such reply within the
-  // reply time-out, the gap time-out or the time the longest frame takes.
+  // addressed device to the same command is complete. Noise, our own echo,
+  // frames of other devices and frames that lost or garbled a byte are
+  // skipped; the next preambles start a frame anew. False: no such reply
+  // began within the reply time-out, or none was complete within the time the
+  // longest frame takes after it.
   bool Transact(std::span<const std::uint8_t> request, FrameBytes& reply) override;
   std::string Name() const override;  // "serial:///dev/ttyUSB0"
 

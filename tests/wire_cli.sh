@@ -296,7 +296,8 @@ for mode in close silent garbage; do
   peer "$mode" || continue
   case $mode in
   close) links+=("hartip://127.0.0.1:$peer_port|2000|the peer closed the connection$") ;;
-  silent) links+=("hartip://127.0.0.1:$peer_port|6000|no answer" "hartip+udp://127.0.0.1:$peer_port|6000|no answer") ;;
+  # Three tries of the session initiate, 3 s each by default.
+  silent) links+=("hartip://127.0.0.1:$peer_port|12000|no answer" "hartip+udp://127.0.0.1:$peer_port|12000|no answer") ;;
   garbage) links+=("hartip://127.0.0.1:$peer_port|2000|the peer sent garbage"
     "hartip+udp://127.0.0.1:$peer_port|2000|the peer sent garbage") ;;
   esac

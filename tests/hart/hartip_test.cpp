@@ -384,6 +384,10 @@ struct Captured {
   Bytes bytes;
 };
 
+// Frames for this polling address are another device's: the handler of the
+// server tests leaves them unanswered.
+constexpr std::uint8_t kOtherDevice = 9;
+
 class HartIpServerTest : public ::testing::TestWithParam<IpTransport> {
  protected:
   // port 0: any free one.
@@ -398,7 +402,10 @@ class HartIpServerTest : public ::testing::TestWithParam<IpTransport> {
         [this](std::span<const std::uint8_t> request, FrameBytes& reply) {
           EXPECT_EQ(inHandler_.fetch_add(1), 0) << "the handler ran twice at once";
           ++calls_;
-          const bool answered = answer_ ? EchoDevice(request, reply) : false;
+          Frame frame;
+          const bool ours = Decode(request, frame, nullptr, 0).error != Error::None || frame.address.isLong ||
+                            frame.address.pollingAddress != kOtherDevice;
+          const bool answered = answer_ && ours ? EchoDevice(request, reply) : false;
           --inHandler_;
           return answered;
         },
@@ -512,21 +519,74 @@ TEST_P(HartIpServerTest, ServesSeveralMastersAtOnceWithOneHandlerCallAtATime) {
   EXPECT_TRUE(SessionsBecome(0));
 }
 
-TEST_P(HartIpServerTest, ASilentDeviceIsNoReplyAtOnceWithoutRetries) {
+TEST_P(HartIpServerTest, AFrameTheDeviceLeavesUnansweredGetsNoAnswerAtAllNorDoesItsRepeat) {
   StartServer();
-  answer_ = false;
+  RawClient raw(GetParam(), Port());
+  raw.Send(InitiateRequest(1));
+  ASSERT_TRUE(raw.Receive());
+  const auto other = MasterFrame(0, {}, kOtherDevice);
+  const Bytes unanswered = Message(ip::MessageType::Request, ip::MessageId::TokenPassingPdu, 2, other.View());
+  raw.Send(unanswered);
+  raw.Send(unanswered);
+  const auto ours = MasterFrame(0, {});
+  raw.Send(Message(ip::MessageType::Request, ip::MessageId::TokenPassingPdu, 3, ours.View()));
+  // Answers go out in order: the first one there is for the third request.
+  const auto answer = raw.Receive(5000ms);
+  ASSERT_TRUE(answer);
+  EXPECT_EQ(HeaderOf(*answer).sequence, 3);
+  EXPECT_EQ(HeaderOf(*answer).status, ip::status::kSuccess);
+  EXPECT_EQ(calls_.load(), 2) << "the repeat reached the device";
+  EXPECT_EQ(server_->SessionCount(), 1u);
+
+  // A master sees no reply, and the device is reached again afterwards.
   auto options = Options();
-  options.timeout = 500ms;
+  options.timeout = 200ms;
   HartIpClient client(options);
-  const auto request = MasterFrame(1, {});
   FrameBytes reply;
-  const auto start = Clock::now();
-  EXPECT_FALSE(client.Transact(request.View(), reply));
-  EXPECT_LT(Clock::now() - start, 400ms);
-  EXPECT_EQ(calls_.load(), 1);
-  // The session is still good.
-  answer_ = true;
-  EXPECT_TRUE(client.Transact(request.View(), reply));
+  EXPECT_FALSE(client.Transact(other.View(), reply));
+  EXPECT_TRUE(client.Transact(ours.View(), reply));
+}
+
+TEST_P(HartIpServerTest, AFrameWithABadChecksumIsAnsweredWithACommunicationErrorAndNeverReachesTheDevice) {
+  StartServer();
+  RawClient raw(GetParam(), Port());
+  raw.Send(InitiateRequest(1));
+  ASSERT_TRUE(raw.Receive());
+  Frame longFrame;
+  longFrame.address = Address{.isLong = true, .primaryMaster = false, .deviceType = 0x1193, .deviceId = 4711};
+  longFrame.command = 48;
+  longFrame.dataSize = 0;
+  FrameBytes longBytes;
+  longBytes.size = Encode(longFrame, longBytes.bytes, 0).size;
+  const struct {
+    const char* what;
+    FrameBytes frame;
+  } cases[] = {
+      {"short address, data", MasterFrame(3, {1, 2, 3})},
+      {"long address, secondary master", longBytes},
+  };
+  std::uint16_t sequence = 2;
+  for (const auto& c : cases) {
+    Frame sent;
+    ASSERT_EQ(Decode(c.frame.View(), sent, nullptr, 0).error, Error::None) << c.what;
+    Bytes damaged(c.frame.View().begin(), c.frame.View().end());
+    damaged.back() ^= 0x5A;
+    raw.Send(Message(ip::MessageType::Request, ip::MessageId::TokenPassingPdu, sequence, damaged));
+    const auto answer = raw.Receive(5000ms);
+    ASSERT_TRUE(answer) << c.what;
+    EXPECT_EQ(HeaderOf(*answer).sequence, sequence) << c.what;
+    EXPECT_EQ(HeaderOf(*answer).status, ip::status::kSuccess) << c.what;
+    Frame reply;
+    ASSERT_EQ(Decode(std::span(*answer).subspan(ip::kHeaderSize), reply, nullptr, 0).error, Error::None) << c.what;
+    EXPECT_EQ(reply.type, FrameType::SlaveToMaster) << c.what;
+    EXPECT_TRUE(reply.address == sent.address) << c.what;
+    EXPECT_EQ(reply.command, sent.command) << c.what;
+    EXPECT_EQ(reply.responseCode, comm::kError | comm::kChecksum) << c.what;
+    EXPECT_EQ(reply.deviceStatus, 0) << c.what;
+    EXPECT_EQ(reply.dataSize, 0) << c.what;
+    ++sequence;
+  }
+  EXPECT_EQ(calls_.load(), 0);
 }
 
 TEST_P(HartIpServerTest, ARepeatedRequestIsAnsweredFromTheLastReplyWithoutRunningTheCommandAgain) {
@@ -615,6 +675,33 @@ TEST_P(HartIpServerTest, SessionInitiateIsCheckedAndAnsweredWithTheGrantedTimer)
   EXPECT_EQ(HeaderOf(*answer).status, ip::status::kVersionNotSupported);
 }
 
+TEST_P(HartIpServerTest, AMasterAskingForeverGetsTheCap) {
+  struct Case {
+    const char* what;
+    std::optional<std::uint32_t> cap;  // none: the default
+    std::uint32_t granted;
+  };
+  const Case cases[] = {
+      {"the default cap", std::nullopt, 60000},
+      {"a cap of its own", 2000, 2000},
+  };
+  for (const auto& c : cases) {
+    HartIpServerOptions options;
+    if (c.cap) options.maxInactivityMs = *c.cap;
+    StartServer(options);
+    RawClient raw(GetParam(), Port());
+    raw.Send(InitiateRequest(1, 0xFFFFFFFF));
+    const auto answer = raw.Receive(5000ms);
+    ASSERT_TRUE(answer) << c.what;
+    EXPECT_EQ(HeaderOf(*answer).status, ip::status::kSetToNearest) << c.what;
+    ip::SessionInitiate granted;
+    ASSERT_EQ(ip::DecodeSessionInitiate(std::span(*answer).subspan(ip::kHeaderSize), granted), ip::Error::None);
+    EXPECT_EQ(granted.inactivityMs, c.granted) << c.what;
+    server_->Stop();
+    server_.reset();
+  }
+}
+
 TEST_P(HartIpServerTest, SessionsBeyondTheLimitAreRefused) {
   HartIpServerOptions options;
   options.maxSessions = 1;
@@ -656,6 +743,7 @@ TEST_P(HartIpServerTest, AnIdleSessionIsClosedAndTheClientOpensANewOneWhenNeeded
   StartServer(serverOptions);
   auto options = Options();
   options.inactivityMs = 100;
+  options.keepAlive = false;  // left to itself, the session runs out
   std::vector<ip::MessageId> sent;
   options.trace = [&sent](Direction direction, std::span<const std::uint8_t> bytes) {
     ip::Header header;
@@ -676,6 +764,7 @@ TEST_P(HartIpServerTest, ASessionIdleForHalfItsTimerGetsAKeepAliveFirst) {
   StartServer(serverOptions);
   auto options = Options();
   options.inactivityMs = 1000;
+  options.keepAlive = false;  // the request itself sends it
   std::vector<ip::MessageId> sent;
   options.trace = [&sent](Direction direction, std::span<const std::uint8_t> bytes) {
     ip::Header header;
@@ -780,6 +869,80 @@ TEST_P(HartIpServerTest, OpensByUrl) {
 
 INSTANTIATE_TEST_SUITE_P(Transports, HartIpServerTest, ::testing::Values(IpTransport::Tcp, IpTransport::Udp),
                          [](const auto& info) { return info.param == IpTransport::Tcp ? "Tcp" : "Udp"; });
+
+TEST(HartIpServer, ConnectionsThatSayNothingLockNoMasterOut) {
+  // They would be closed in time; what counts is that the masters after them
+  // get in, or get their answer, at once.
+  HartIpServerOptions options;
+  options.port = 0;
+  options.initiateTimeout = 60s;
+  HartIpServer server(EchoDevice, options);
+  server.Start();
+  std::vector<std::unique_ptr<RawClient>> silent;
+  for (int i = 0; i < 12; ++i) silent.push_back(std::make_unique<RawClient>(IpTransport::Tcp, server.TcpPort()));
+  auto clientOptions = ClientOptions(IpTransport::Tcp, server.TcpPort());
+  clientOptions.timeout = 5000ms;
+  std::vector<std::unique_ptr<HartIpClient>> masters;
+  for (std::size_t i = 0; i < options.maxSessions; ++i) {
+    try {
+      masters.push_back(std::make_unique<HartIpClient>(clientOptions));
+    } catch (const LinkError& e) {
+      FAIL() << "master " << i + 1 << " behind 12 silent connections: " << e.what();
+    }
+  }
+  const auto refused = LinkErrorOf([&] { HartIpClient another(clientOptions); });
+  EXPECT_NE(refused.find("all sessions in use"), std::string::npos) << refused;
+  FrameBytes reply;
+  for (auto& master : masters) EXPECT_TRUE(master->Transact(MasterFrame(0, {}).View(), reply));
+  EXPECT_EQ(server.SessionCount(), options.maxSessions);
+  server.Stop();
+}
+
+TEST(HartIpServer, AConnectionThatSendsNothingIsClosed) {
+  HartIpServerOptions options;
+  options.port = 0;
+  options.initiateTimeout = 200ms;
+  HartIpServer server(EchoDevice, options);
+  server.Start();
+  RawClient raw(IpTransport::Tcp, server.TcpPort());
+  EXPECT_FALSE(raw.Receive(10s));
+  EXPECT_TRUE(raw.closed) << "the connection was still open after 10 s";
+  server.Stop();
+}
+
+TEST(HartIpClient, KeepsAnIdleSessionOpenByItselfWhileItsOwnerWaits) {
+  // The server grants 2 s whatever is asked; the owners then wait three times
+  // as long (for a user at a prompt, say) before their next request.
+  HartIpServerOptions options;
+  options.port = 0;
+  options.maxInactivityMs = 2000;
+  std::atomic<int> initiates{0};
+  options.observer = [&](Direction direction, std::string_view, std::span<const std::uint8_t> bytes) {
+    ip::Header header;
+    if (direction == Direction::Received && ip::DecodeHeader(bytes, header) == ip::Error::None &&
+        header.id == ip::MessageId::SessionInitiate) {
+      ++initiates;
+    }
+  };
+  HartIpServer server(EchoDevice, options);
+  server.Start();
+  auto clientOptions = [&](IpTransport transport) {
+    auto o = ClientOptions(transport, server.TcpPort());
+    o.timeout = 5000ms;
+    return o;
+  };
+  HartIpClient tcp(clientOptions(IpTransport::Tcp));
+  HartIpClient udp(clientOptions(IpTransport::Udp));
+  EXPECT_EQ(tcp.GrantedInactivityMs(), 2000u);
+  EXPECT_EQ(server.SessionCount(), 2u);
+  std::this_thread::sleep_for(6s);
+  FrameBytes reply;
+  EXPECT_TRUE(tcp.Transact(MasterFrame(0, {}).View(), reply));
+  EXPECT_TRUE(udp.Transact(MasterFrame(0, {}).View(), reply));
+  EXPECT_EQ(server.SessionCount(), 2u);
+  EXPECT_EQ(initiates.load(), 2) << "a session ran out and was opened anew";
+  server.Stop();
+}
 
 TEST(HartIpServer, StopsFromAnotherThreadWhileMastersAreConnected) {
   HartIpServerOptions options;
@@ -1076,12 +1239,16 @@ TEST(LinkUrl, ReadsTheThreeForms) {
     std::uint16_t port;
     std::string device;
     bool keyCarrier = true;
+    std::optional<std::chrono::milliseconds> timeout = std::nullopt;
   };
   const std::vector<Case> cases = {
       {"hartip://127.0.0.1", LinkUrl::Kind::HartIpTcp, "127.0.0.1", 5094, ""},
       {"hartip://analyser.local:20004/", LinkUrl::Kind::HartIpTcp, "analyser.local", 20004, ""},
       {"hartip+udp://[::1]:5095", LinkUrl::Kind::HartIpUdp, "::1", 5095, ""},
       {"hartip+udp://10.0.0.7", LinkUrl::Kind::HartIpUdp, "10.0.0.7", 5094, ""},
+      {"hartip://gateway:5094?timeout=10000", LinkUrl::Kind::HartIpTcp, "gateway", 5094, "", true, 10000ms},
+      {"hartip+udp://[fe80::1]?timeout=10", LinkUrl::Kind::HartIpUdp, "fe80::1", 5094, "", true, 10ms},
+      {"hartip://10.0.0.7/?timeout=600000", LinkUrl::Kind::HartIpTcp, "10.0.0.7", 5094, "", true, 600000ms},
       {"serial:///dev/ttyUSB0", LinkUrl::Kind::Serial, "", 5094, "/dev/ttyUSB0"},
       {"serial:///dev/pts/3?carrier=none", LinkUrl::Kind::Serial, "", 5094, "/dev/pts/3", false},
   };
@@ -1092,6 +1259,7 @@ TEST(LinkUrl, ReadsTheThreeForms) {
     EXPECT_EQ(parsed.port, c.port) << c.url;
     EXPECT_EQ(parsed.device, c.device) << c.url;
     EXPECT_EQ(parsed.keyCarrier, c.keyCarrier) << c.url;
+    EXPECT_EQ(parsed.timeout, c.timeout) << c.url;
   }
 }
 
@@ -1099,7 +1267,8 @@ TEST(LinkUrl, RefusesMalformedUrlsNamingTheFormsExpected) {
   for (const std::string url :
        {"", "127.0.0.1:5094", "http://127.0.0.1", "hartip://", "hartip://:5094", "hartip://host:", "hartip://host:0",
         "hartip://host:65536", "hartip://host:50x4", "hartip://ho st", "hartip+udp://[::1", "hartip://[::1]x",
-        "serial://dev/ttyS0", "serial:///", "serial:///dev/", "serial:///dev/ttyS0?carrier=rts"}) {
+        "serial://dev/ttyS0", "serial:///", "serial:///dev/", "serial:///dev/ttyS0?carrier=rts",
+        "serial:///dev/ttyS0?timeout=3000", "hartip://host?carrier=none", "hartip://host?timeout"}) {
     try {
       ParseLinkUrl(url);
       ADD_FAILURE() << "accepted " << url;
@@ -1110,6 +1279,36 @@ TEST(LinkUrl, RefusesMalformedUrlsNamingTheFormsExpected) {
       EXPECT_EQ(message.find('\n'), std::string::npos) << message;
     }
   }
+}
+
+TEST(LinkUrl, RefusesATimeOutThatIsNoSensibleWaitSayingWhatIs) {
+  for (const std::string query : {"timeout=", "timeout=0", "timeout=9", "timeout=600001", "timeout=-5", "timeout=1.5",
+                                  "timeout=3s", "timeout=99999999999999999999", "timeout=3000&timeout=4000"}) {
+    const std::string url = "hartip://127.0.0.1?" + query;
+    try {
+      ParseLinkUrl(url);
+      ADD_FAILURE() << "accepted " << url;
+    } catch (const std::invalid_argument& e) {
+      const std::string message = e.what();
+      EXPECT_EQ(message.rfind("malformed link URL '" + url +
+                                  "' (the time-out is a whole number of milliseconds "
+                                  "from 10 to 600000)",
+                              0),
+                0u)
+          << message;
+    }
+  }
+}
+
+TEST(LinkUrl, TheTimeOutOfTheUrlIsTheOneTheLinkWaits) {
+  // A UDP socket that never answers: the session initiate goes unanswered.
+  asio::io_context io;
+  asio::ip::udp::socket deaf(io, {asio::ip::make_address("127.0.0.1"), 0});
+  const std::string url = "hartip+udp://127.0.0.1:" + std::to_string(deaf.local_endpoint().port()) + "?timeout=50";
+  LinkOptions options;
+  options.retries = 1;
+  const auto error = LinkErrorOf([&] { OpenLink(url, options); });
+  EXPECT_NE(error.find("no answer to the session initiate (2 attempts of 50 ms)"), std::string::npos) << error;
 }
 
 }  // namespace

@@ -117,17 +117,13 @@ Bytes ReplyTo(const Frame& request, int preambles, std::uint8_t other = 0) {
 // The far end of the pty pair.
 class PtyDevice {
  public:
-  enum class Mode { Answer, Silent, Garbage, OtherDevice, Split };
+  enum class Mode { Answer, Silent, Garbage, OtherDevice, Split, Prefixed };
 
   PtyDevice(const std::string& path, Mode mode, std::chrono::milliseconds pause = 0ms) : mode_(mode), pause_(pause) {
-    fd_ = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
-    if (fd_ < 0) return;
-    termios tio{};
-    ::tcgetattr(fd_, &tio);
-    ::cfmakeraw(&tio);
-    ::tcsetattr(fd_, TCSANOW, &tio);
-    thread_ = std::thread([this] { Loop(); });
+    Attach(path);
   }
+  // Mode::Prefixed: these bytes, then the answer, in one go.
+  PtyDevice(const std::string& path, Bytes prefix) : mode_(Mode::Prefixed), prefix_(std::move(prefix)) { Attach(path); }
 
   ~PtyDevice() {
     stop_ = true;
@@ -140,6 +136,16 @@ class PtyDevice {
   int LastPreambles() const { return preambles_.load(); }
 
  private:
+  void Attach(const std::string& path) {
+    fd_ = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    if (fd_ < 0) return;
+    termios tio{};
+    ::tcgetattr(fd_, &tio);
+    ::cfmakeraw(&tio);
+    ::tcsetattr(fd_, TCSANOW, &tio);
+    thread_ = std::thread([this] { Loop(); });
+  }
+
   void Write(const Bytes& bytes) {
     std::size_t at = 0;
     for (int tries = 0; at < bytes.size() && tries < 100; ++tries) {
@@ -176,6 +182,13 @@ class PtyDevice {
         break;
       }
       case Mode::OtherDevice: Write(ReplyTo(request, 5, 1)); break;
+      case Mode::Prefixed: {
+        Bytes out = prefix_;
+        const Bytes reply = ReplyTo(request, 5);
+        out.insert(out.end(), reply.begin(), reply.end());
+        Write(out);
+        break;
+      }
       case Mode::Split: {
         const Bytes reply = ReplyTo(request, 5);
         const auto half = static_cast<std::ptrdiff_t>(reply.size() / 2);
@@ -209,7 +222,8 @@ class PtyDevice {
   }
 
   Mode mode_;
-  std::chrono::milliseconds pause_;
+  std::chrono::milliseconds pause_{0};
+  Bytes prefix_;
   int fd_ = -1;
   std::atomic<bool> stop_{false};
   std::atomic<int> requests_{0};
@@ -283,6 +297,39 @@ TEST_F(SerialLinkTest, NoUsableAnswerIsNoReplyWithinTheTimeOuts) {
     EXPECT_FALSE(link.Transact(MasterFrame(1, {}).View(), reply)) << c.what;
     EXPECT_LT(Clock::now() - start, 1500ms) << c.what;
     EXPECT_EQ(device.Requests(), 1) << c.what;
+  }
+}
+
+TEST_F(SerialLinkTest, ABrokenFrameInFrontOfTheAnswerDoesNotHideIt) {
+  // Whatever a lost or garbled byte left on the line, the answer's own
+  // preambles start it anew.
+  Frame request;
+  const auto requestBytes = MasterFrame(3, {1, 2});
+  ASSERT_EQ(Decode(requestBytes.View(), request, nullptr, 0).error, Error::None);
+  Bytes badChecksum = ReplyTo(request, 5);
+  badChecksum.back() ^= 0x01;
+  Bytes noChecksum = ReplyTo(request, 5);
+  noChecksum.pop_back();
+  Bytes noByteCount = ReplyTo(request, 5);
+  noByteCount.erase(noByteCount.begin() + 5 + 3);
+  const struct {
+    const char* what;
+    Bytes prefix;
+  } cases[] = {
+      {"a frame start promising 200 bytes", {0xFF, 0xFF, 0xFF, 0x06, 0x80, 0x03, 0xC8}},
+      {"an answer that lost its byte count", noByteCount},
+      {"an answer with a bad checksum", badChecksum},
+      {"an answer that lost its checksum", noChecksum},
+  };
+  for (const auto& c : cases) {
+    PtyDevice device(DevicePath(), c.prefix);
+    ASSERT_TRUE(device.Open()) << c.what;
+    auto options = Options();
+    options.replyTimeout = 1000ms;
+    SerialLink link(MasterPath(), options, std::make_unique<NoCarrier>());
+    FrameBytes reply;
+    ASSERT_TRUE(link.Transact(requestBytes.View(), reply)) << c.what;
+    EXPECT_EQ(Bytes(reply.View().begin(), reply.View().end()), ReplyTo(request, 0)) << c.what;
   }
 }
 

@@ -1,11 +1,8 @@
 #include "tools/ddhost/wire.hpp"
 
 #include <algorithm>
-#include <array>
-#include <asio.hpp>
 #include <charconv>
 #include <csignal>
-#include <functional>
 #include <iostream>
 #include <map>
 #include <set>
@@ -14,6 +11,7 @@
 #include "exchange/master.hpp"
 #include "hart/hartip_server.hpp"
 #include "hart/open_link.hpp"
+#include "hart/serial_device.hpp"
 #include "host/item_kind.hpp"
 #include "services/configuration.hpp"
 #include "services/presentation.hpp"
@@ -108,72 +106,34 @@ dd::Ptr<refhost::ItemNode> VariableNamed(Session& session, const std::string& na
   return item;
 }
 
-// The simulated device the server answers for; the server a signal stops.
+// The server a signal stops: HART-IP or a serial line.
 hart::HartIpServer* gServer = nullptr;
+hart::SerialDeviceServer* gSerialServer = nullptr;
 void StopServer(int) {
   if (gServer) gServer->RequestStop();
+  if (gSerialServer) gSerialServer->RequestStop();
 }
 
-// The device on a serial line (a HART modem, or a pty in tests): reads master
-// frames as they come, answers each after its preambles, until SIGINT/SIGTERM.
-void ServeSerialLine(sim::WireDevice& wire, const std::string& path, bool trace) {
-  asio::io_context io;
-  asio::serial_port port(io);
-  asio::error_code error;
-  port.open(path, error);
-  if (error) throw dd::Error(dd::hresult::kFail, "ddhost device", path + ": " + error.message());
-  // 1200 baud, 8 data bits, odd parity, 1 stop bit; a pty keeps what it cannot take.
-  port.set_option(asio::serial_port_base::baud_rate(1200), error);
-  port.set_option(asio::serial_port_base::character_size(8), error);
-  port.set_option(asio::serial_port_base::parity(asio::serial_port_base::parity::odd), error);
-  port.set_option(asio::serial_port_base::stop_bits(asio::serial_port_base::stop_bits::one), error);
-  asio::signal_set signals(io, SIGINT, SIGTERM);
-  signals.async_wait([&](const asio::error_code&, int) {
-    asio::error_code ignored;
-    port.close(ignored);
-    io.stop();
-  });
+// The device on a serial line (a HART modem, or a pty in tests) until SIGINT
+// or SIGTERM; a line that fails is a LinkError, after the device's state.
+void ServeSerialLine(const sim::SimulatedDevice& device, const hart::DeviceHandler& handler, const std::string& path) {
+  hart::SerialDeviceServer server(path, handler);
+  gSerialServer = &server;
+  std::signal(SIGINT, StopServer);
+  std::signal(SIGTERM, StopServer);
   std::cout << "serving the simulated device on serial://" << path << "; Ctrl-C ends\n" << std::flush;
-
-  std::vector<std::uint8_t> pending;
-  std::array<std::uint8_t, 256> chunk{};
-  const auto answer = [&] {
-    for (;;) {
-      hart::Frame frame;
-      const auto result = hart::Decode(pending, frame, nullptr, hart::kMinPreambles);
-      pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(result.consumed));
-      // Bounded: what no frame can start in is dropped as it comes.
-      if (hart::KeepReading(result.error)) return;
-      if (result.error != hart::Error::None || frame.type != hart::FrameType::MasterToSlave) continue;
-      hart::FrameBytes request, reply;
-      request.size = hart::Encode(frame, request.bytes, 0).size;
-      if (trace) {
-        std::cout << refhost::TraceLine("->", request.View(), wire.RequestSecrets(request.View())) << "\n"
-                  << std::flush;
-      }
-      if (!wire.Answer(request.View(), reply)) {
-        if (trace) std::cout << "<- (no answer)\n" << std::flush;
-        continue;
-      }
-      if (trace) std::cout << refhost::TraceLine("<-", reply.View()) << "\n" << std::flush;
-      std::vector<std::uint8_t> out(hart::kDefaultPreambles, 0xFF);
-      out.insert(out.end(), reply.bytes.begin(), reply.bytes.begin() + static_cast<std::ptrdiff_t>(reply.size));
-      asio::write(port, asio::buffer(out), error);
-    }
-  };
-  std::function<void()> readMore = [&] {
-    port.async_read_some(asio::buffer(chunk), [&](const asio::error_code& failed, std::size_t n) {
-      if (failed) {
-        io.stop();
-        return;
-      }
-      pending.insert(pending.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(n));
-      answer();
-      readMore();
-    });
-  };
-  readMore();
-  io.run();
+  try {
+    server.Run();
+  } catch (const hart::LinkError&) {
+    gSerialServer = nullptr;
+    PrintDevice(device);
+    std::cout << std::flush;
+    throw;
+  }
+  gSerialServer = nullptr;
+  std::cout << "stopped\n";
+  PrintDevice(device);
+  std::cout << std::flush;
 }
 
 }  // namespace
@@ -245,12 +205,6 @@ int ServeDevice(Session& session, const std::string& listen, const std::string& 
   parsed.options.accessCode = session.settings.deviceAccessCode;
   auto device = std::make_shared<sim::SimulatedDevice>(parsed.options, parsed.told);
   sim::WireDevice wire(device);
-  if (!serial.empty()) {
-    ServeSerialLine(wire, serial, request.trace);
-    std::cout << "stopped\n";
-    PrintDevice(*device);
-    return 0;
-  }
   const bool trace = request.trace;
   const auto handler = [&wire, trace](std::span<const std::uint8_t> in, hart::FrameBytes& out) {
     if (trace) std::cout << refhost::TraceLine("->", in, wire.RequestSecrets(in)) << "\n" << std::flush;
@@ -258,6 +212,10 @@ int ServeDevice(Session& session, const std::string& listen, const std::string& 
     if (trace) std::cout << (answered ? refhost::TraceLine("<-", out.View()) : "<- (no answer)") << "\n" << std::flush;
     return answered;
   };
+  if (!serial.empty()) {
+    ServeSerialLine(*device, handler, serial);
+    return 0;
+  }
   std::unique_ptr<Capture> pcap;
   std::uint16_t boundPort = options.port;
   if (!capture.empty()) {
