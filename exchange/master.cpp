@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "exchange/secrets.hpp"
 #include "exchange/wire_codec.hpp"
@@ -10,6 +11,18 @@
 
 namespace refhost {
 namespace {
+
+// "parity, checksum": the named bits of a communication-error status byte.
+std::string CommErrorNames(std::uint8_t status) {
+  std::string out;
+  for (const auto& [bit, name] :
+       {std::pair{hart::comm::kParity, "parity"}, std::pair{hart::comm::kOverrun, "overrun"},
+        std::pair{hart::comm::kFraming, "framing"}, std::pair{hart::comm::kChecksum, "checksum"},
+        std::pair{hart::comm::kBufferOverflow, "buffer overflow"}}) {
+    if (status & bit) out += (out.empty() ? "" : ", ") + std::string(name);
+  }
+  return out.empty() ? "unspecified" : out;
+}
 
 std::string Hex(std::span<const std::uint8_t> bytes, std::span<const SecretBytes> secrets) {
   std::string out;
@@ -147,6 +160,12 @@ MasterReply Transact(const std::shared_ptr<ExchangeState>& state, const CommandD
   }
   if (reply.type != hart::FrameType::SlaveToMaster || reply.command != request.command) {
     result.problem = "a reply to another command";
+    return result;
+  }
+  // The device heard the request garbled: no response code, nothing carried
+  // out; the exchange is asked again like one that got no answer.
+  if (reply.responseCode & hart::comm::kError) {
+    result.problem = "communication error: " + CommErrorNames(reply.responseCode);
     return result;
   }
   result.answered = true;

@@ -12,6 +12,7 @@
 #include "hart/frame.hpp"
 #include "host/item_kind.hpp"
 #include "refhost/method_objects.hpp"
+#include "services/reader.hpp"
 #include "sim/attach.hpp"
 #include "sim/wire_device.hpp"
 
@@ -208,6 +209,50 @@ TEST(MasterExchange, ErrorRepliesAndShortRepliesStoreNothing) {
   const auto garbled = refhost::Transact(w.host.SharedState(), command, transaction, frame, "test");
   EXPECT_FALSE(garbled.answered);
   EXPECT_EQ(garbled.problem, "bad checksum");
+}
+
+TEST(MasterExchange, ACommunicationErrorIsAskedAgainAndSaidByName) {
+  Wired w;
+  auto link = std::make_shared<ScriptedLink>();
+  sim::InProcessLink device(std::make_shared<sim::WireDevice>(w.device));
+  int garbled = 0;  // requests still to be answered with a communication error
+  std::uint8_t status = 0;
+  link->answer = [&](auto request, auto& reply) {
+    if (garbled == 0) return device.Transact(request, reply);
+    --garbled;
+    return Reply(request, reply, status, {});
+  };
+  w.host.AttachLink(link);
+  struct Case {
+    std::uint8_t status;
+    int garbled;
+    const char* problem;  // "" when the read succeeds on a later try
+  };
+  const Case cases[] = {
+      {0x88, 1, ""},
+      {0x88, 100, "communication error: checksum"},
+      {0xC2, 100, "communication error: parity, buffer overflow"},
+      {0xB0, 100, "communication error: overrun, framing"},
+      {0x80, 100, "communication error: unspecified"},
+  };
+  for (const auto& c : cases) {
+    status = c.status;
+    garbled = c.garbled;
+    w.host.SetValue("tag", Variant::String("UNREAD"));
+    const auto outcome = refhost::ReadFromDevice(w.host, w.model, refhost::PlanReads(w.host, {"tag"}));
+    const auto notRead = outcome.notRead.find("tag");
+    if (*c.problem == '\0') {
+      EXPECT_EQ(notRead, outcome.notRead.end()) << int(c.status);
+      EXPECT_EQ(w.host.Value("tag").AsString(), "COND-01");
+      EXPECT_EQ(outcome.exchanges, 2);
+      continue;
+    }
+    ASSERT_NE(notRead, outcome.notRead.end()) << int(c.status);
+    EXPECT_NE(notRead->second.find(c.problem), std::string::npos) << notRead->second;
+    // Never taken for a response code of the command's own.
+    EXPECT_EQ(notRead->second.find("response code"), std::string::npos) << notRead->second;
+    EXPECT_EQ(w.host.Value("tag").AsString(), "UNREAD");
+  }
 }
 
 TEST(MasterExchange, TheIdentityReplyGivesTheLongAddress) {
