@@ -69,7 +69,7 @@ bool JobContext::WaitUntil(const std::function<bool()>& ready, std::chrono::stea
     // Asked without the owner's lock: it reads state guarded by its own.
     if (ready()) return true;
     std::unique_lock lock(owner_.mutex_);
-    if (auto quick = owner_.TakeQuick(lock)) {
+    if (auto quick = owner_.TakeQuick()) {
       lock.unlock();
       owner_.Execute(quick);
       continue;
@@ -89,7 +89,7 @@ bool JobContext::WaitUntil(const std::function<bool()>& ready, std::chrono::stea
 
 void JobContext::Yield() {
   std::unique_lock lock(owner_.mutex_);
-  while (auto quick = owner_.TakeQuick(lock)) {
+  while (auto quick = owner_.TakeQuick()) {
     lock.unlock();
     owner_.Execute(quick);
     lock.lock();
@@ -180,7 +180,7 @@ void Jobs::Finish(const std::shared_ptr<Job>& job) {
   }
 }
 
-std::shared_ptr<Jobs::Job> Jobs::TakeQuick(std::unique_lock<std::mutex>&) {
+std::shared_ptr<Jobs::Job> Jobs::TakeQuick() {
   const auto it =
       std::find_if(queue_.begin(), queue_.end(), [](const auto& job) { return job->kind == JobKind::Quick; });
   if (it == queue_.end()) return nullptr;

@@ -122,8 +122,9 @@ class Jobs {
   void Started(const std::shared_ptr<Job>& job);
   void Execute(const std::shared_ptr<Job>& job);
   void Finish(const std::shared_ptr<Job>& job);
-  // The first queued quick job, taken out of the queue; none when none waits.
-  std::shared_ptr<Job> TakeQuick(std::unique_lock<std::mutex>& lock);
+  // The first queued quick job, taken out of the queue and marked running (the
+  // lock held); none when none waits.
+  std::shared_ptr<Job> TakeQuick();
   std::shared_ptr<Job> Wait(std::int64_t id, std::optional<std::chrono::steady_clock::time_point> deadline);
   JobView ViewOf(const Job& job) const;
 

@@ -118,8 +118,8 @@ HostSession::HostSession(refhost::DeviceSession& core, SessionOptions options)
       }
     }
     languages_.assign(languages.begin(), languages.end());
+    // Asks the unit and refresh relations once, now.
     for (const auto& [dependent, holder] : core_.UnitHolders()) unitDependents_[holder].push_back(dependent);
-    core_.StaleAfterWrite("");  // the refresh relations, asked once now
     const auto identity = Identity(options_.language);
     std::lock_guard status(statusMutex_);
     identity_ = identity;
@@ -537,15 +537,7 @@ Json HostSession::Send(const std::string& name, const Json& given, const std::st
         if (std::find(shown.begin(), shown.end(), variable) == shown.end()) shown.push_back(variable);
       }
     }
-    Json updated = Json::array();
-    std::map<std::string, bool> asked;
-    for (const auto& variable : shown) {
-      auto entry = VariableEntry(variable, false, asked, language);
-      if (const auto notRead = read.notRead.find(variable); notRead != read.notRead.end()) {
-        entry["not_read"] = notRead->second;
-      }
-      updated.push_back(std::move(entry));
-    }
+    const auto updated = ReadEntries(shown, read, language);
     return {{"name", name},
             {"written", written},
             {"held", heldInstead ? Json(result.message) : Json(nullptr)},
@@ -557,6 +549,20 @@ Json HostSession::Send(const std::string& name, const Json& given, const std::st
   });
 }
 
+Json HostSession::ReadEntries(const std::vector<std::string>& names, const refhost::ReadOutcome& outcome,
+                              const std::string& language) {
+  Json out = Json::array();
+  std::map<std::string, bool> asked;
+  for (const auto& name : names) {
+    auto entry = VariableEntry(name, false, asked, language);
+    if (const auto notRead = outcome.notRead.find(name); notRead != outcome.notRead.end()) {
+      entry["not_read"] = notRead->second;
+    }
+    out.push_back(std::move(entry));
+  }
+  return out;
+}
+
 Json HostSession::Read(const std::vector<std::string>& names, const std::string& language) {
   return Do("a read", refhost::JobKind::Device, [&]() -> Json {
     std::vector<std::string> wanted;
@@ -566,16 +572,7 @@ Json HostSession::Read(const std::vector<std::string>& names, const std::string&
     }
     host_.HostState().language = language;
     const auto outcome = ReadAndNote(wanted);
-    Json out = Json::array();
-    std::map<std::string, bool> asked;
-    for (const auto& name : names) {
-      auto entry = VariableEntry(name, false, asked, language);
-      if (const auto notRead = outcome.notRead.find(name); notRead != outcome.notRead.end()) {
-        entry["not_read"] = notRead->second;
-      }
-      out.push_back(std::move(entry));
-    }
-    return {{"variables", out}, {"exchanges", outcome.exchanges}};
+    return {{"variables", ReadEntries(names, outcome, language)}, {"exchanges", outcome.exchanges}};
   });
 }
 

@@ -149,6 +149,9 @@ class HostSession {
   dd::Variant ParseGiven(const std::string& name, const Json& object, const Json& given, const std::string& language);
   refhost::Configuration& OpenDocument();
   Json DocumentSummary() const;
+  // The variables as page entries, each with why it was not read where the read did not reach it.
+  Json ReadEntries(const std::vector<std::string>& names, const refhost::ReadOutcome& outcome,
+                   const std::string& language);
   Json VariableEntry(const std::string& name, bool readOnlyFlag, std::map<std::string, bool>& asked,
                      const std::string& language);
   Json Describe(const std::string& name, bool* valid);
