@@ -484,6 +484,23 @@ TEST_F(Serve, DownloadWaitsForNoMethodAndAMethodForNoDownload) {
   EXPECT_EQ(PostJob("/api/file/download", {{"dry_run", true}}).first, 200);
 }
 
+TEST_F(Serve, AnAbortAnswersTheQuestionOnShowAndALateAnswerIsRefused) {
+  ASSERT_EQ(Post("/api/method/start", {{"name", "loop_test"}}).first, 202);
+  auto state = NextQuestion();
+  ASSERT_FALSE(state["question"].is_null());
+  const auto warning = state["question"]["id"];
+  ASSERT_EQ(Post("/api/method/abort", Json::object()).first, 200);
+  // A click that was on its way when Abort came: the abort has answered the question.
+  EXPECT_EQ(Post("/api/method/answer", {{"id", warning}}).first, 409);
+  for (int questions = 0; questions < 5; ++questions) {
+    state = NextQuestion();
+    if (state["question"].is_null()) break;
+    EXPECT_NE(state["question"]["id"], warning);
+    Post("/api/method/answer", {{"id", state["question"]["id"]}});
+  }
+  EXPECT_EQ(Ended()["outcome"], "aborted");
+}
+
 TEST_F(Serve, StatusAbortAndCancelAnswerAtOnceWhileTheDeviceIsSlow) {
   // Every exchange takes two seconds; none of these waits for one.
   constexpr auto kSlow = std::chrono::milliseconds(2000);

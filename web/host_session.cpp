@@ -868,7 +868,7 @@ Json HostSession::Answer(std::int64_t id, const Json& given, const std::string& 
   std::string variableName;
   {
     std::lock_guard dialogue(dialogueMutex_);
-    if (!dialogue_.question || dialogue_.question->id != id) {
+    if (!dialogue_.question || dialogue_.question->id != id || dialogue_.question->voided) {
       throw ApiError(409, "no question " + std::to_string(id) + " is waiting for an answer");
     }
     variable = dialogue_.question->variable;
@@ -880,7 +880,7 @@ Json HostSession::Answer(std::int64_t id, const Json& given, const std::string& 
     if (!parsed.value) throw ApiError(422, Refusal(variableName, parsed.refusal));
   }
   std::lock_guard dialogue(dialogueMutex_);
-  if (!dialogue_.question || dialogue_.question->id != id) {
+  if (!dialogue_.question || dialogue_.question->id != id || dialogue_.question->voided) {
     throw ApiError(409, "no question " + std::to_string(id) + " is waiting for an answer");
   }
   dialogue_.answer = answer;
@@ -901,6 +901,8 @@ void HostSession::RequestAbort() {
   {
     std::lock_guard dialogue(dialogueMutex_);
     if (dialogue_.running) ++dialogue_.abortRequests;
+    // The question on show is answered by the abort: a late answer to it is refused.
+    if (dialogue_.question && !dialogue_.answer) dialogue_.question->voided = true;
     interrupt_ = 1;
   }
   jobs_.Notify();

@@ -117,6 +117,7 @@ class HostSession {
     Json shown;                    // what the API shows of it
     std::optional<Json> variable;  // the variable a value entry sets, as described
     bool secret = false;
+    bool voided = false;  // an abort came first: it answers the question
   };
   struct Dialogue {
     std::string method;

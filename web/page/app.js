@@ -531,13 +531,13 @@ function showDialogue(name, label) {
 async function abortMethod() {
   if (!dialogue.running || $("method-abort").disabled) return;
   $("method-abort").disabled = true;
+  // The question on show is void at once: the abort answers it, nothing else may.
+  const form = $("method-question");
+  if (form.dataset.question) dialogue.answered = Number(form.dataset.question);
+  form.replaceChildren();
+  dialogue.submit = null;
   try {
     await api("/api/method/abort", {});
-    // The question on show is void: the abort answers it.
-    const form = $("method-question");
-    if (form.dataset.question) dialogue.answered = Number(form.dataset.question);
-    form.replaceChildren();
-    dialogue.submit = null;
   } catch (error) {
     $("method-outcome").textContent = error.message;
   }
